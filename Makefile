@@ -1,0 +1,48 @@
+# Lumivale: `make run` starts the reference service with demo data and opens the desktop client;
+# `make test` runs every suite headless. Both install and build what they need first.
+BUILD_DIR ?= build
+CLIENT_STAMP := client/dist/.stamp
+CLIENT_INPUTS := $(shell find client assets -type f -not -path 'client/dist/*' -not -name '*.test.ts' 2>/dev/null) \
+                 package.json package-lock.json vite.config.ts uno.config.ts tsconfig.json
+
+.PHONY: all deps build client native run test lint format bench clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+$(CLIENT_STAMP): $(CLIENT_INPUTS)
+	npx vite build --logLevel warn
+	@touch $@
+
+client: $(CLIENT_STAMP)
+
+$(BUILD_DIR)/build.ninja: CMakeLists.txt
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+
+native: $(BUILD_DIR)/build.ninja client
+	cmake --build $(BUILD_DIR)
+
+build: client native
+
+run: deps build
+	@scripts/run-desktop
+
+test: deps build
+	@scripts/test-all
+
+lint:
+	npx eslint .
+	npx vue-tsc --noEmit -p tsconfig.json
+	scripts/check-format
+
+format:
+	npx eslint . --fix
+	find src server tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+bench: deps build
+	@scripts/bench-all
+
+clean:
+	rm -rf $(BUILD_DIR) client/dist
