@@ -1,0 +1,36 @@
+#include "desktops/setup/entrywindow.h"
+
+#include "desktops/setup/windowfactory.h"
+#include "lib/hostcontext.h"
+#include "lib/hostlog.h"
+#include "lib/webwindow.h"
+
+namespace {
+void bringForward(WebWindow* window) {
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+} // namespace
+
+namespace EntryWindow {
+
+bool createLoginWindow(WindowFactory& factory, QString* error) {
+    const auto recipe = WindowRecipes::fixed(QStringLiteral("login"), false);
+    return factory.build(*recipe, error) != nullptr;
+}
+
+void reveal(HostContext& context, WindowFactory& factory) {
+    for (const auto* label : {"main", "login"}) {
+        if (WebWindow* window = context.windows().find(QLatin1String(label))) {
+            bringForward(window);
+            return;
+        }
+    }
+    QString error;
+    if (!createLoginWindow(factory, &error))
+        HostLog::err(QStringLiteral("创建窗口时出错: ") + error);
+}
+
+} // namespace EntryWindow

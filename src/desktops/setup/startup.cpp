@@ -1,0 +1,77 @@
+#include "desktops/setup/startup.h"
+
+#include "desktops/setup/entrywindow.h"
+#include "desktops/setup/singleinstance.h"
+#include "desktops/setup/windowfactory.h"
+#include "lib/appconfig.h"
+#include "lib/assetscheme.h"
+#include "lib/facilities.h"
+#include "lib/hostcontext.h"
+#include "lib/hostlog.h"
+#include "lib/webwindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QWebEngineProfile>
+#include <cstdlib>
+
+namespace {
+QStringList argumentsOf(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+[[noreturn]] void fatalStart(const QString& cause) {
+    HostLog::err(QStringLiteral("岚讯 启动失败: ") + cause);
+    std::exit(EXIT_FAILURE);
+}
+} // namespace
+
+int runHost(int argc, char** argv, const AssetTable& assets) {
+    QCoreApplication::setApplicationName(AppConfig::kIdentifier);
+    QCoreApplication::setApplicationVersion(AppConfig::kVersion);
+    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(AppConfig::kChineseName));
+
+    // Single instance first: a second start hands over its arguments and ends before any window exists.
+    const QString dataDirectory = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString instanceKey = SingleInstance::keyFor(AppConfig::kIdentifier, dataDirectory);
+    if (SingleInstance::forwardToPrimary(instanceKey, argumentsOf(argc, argv), QDir::currentPath()))
+        return EXIT_SUCCESS;
+
+    AssetSchemeHandler::registerScheme();
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+
+    SingleInstance instance(instanceKey);
+    if (!instance.listen()) {
+        // Another process won the race for the key: hand over to it.
+        if (SingleInstance::forwardToPrimary(instanceKey, argumentsOf(argc, argv), QDir::currentPath()))
+            return EXIT_SUCCESS;
+        fatalStart(QStringLiteral("single-instance key is taken"));
+    }
+
+    auto* profile = new QWebEngineProfile(QString::fromLatin1(AppConfig::kIdentifier), &app);
+    profile->installUrlSchemeHandler(AppConfig::kAppScheme, new AssetSchemeHandler(assets, profile));
+
+    HostContext context(OriginPolicy(AppConfig::clientBaseUrl(), AppConfig::serviceDomain()));
+    registerFacilities(context);
+    WindowFactory factory(context, profile);
+
+    QObject::connect(&instance, &SingleInstance::secondInstance, &context,
+                     [&context, &factory](const QStringList&, const QString&) { EntryWindow::reveal(context, factory); });
+
+    // Pages must go before the profile they use.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &context, [&context] {
+        for (WebWindow* window : context.windows().windows())
+            delete window;
+    });
+
+    QString error;
+    if (!EntryWindow::createLoginWindow(factory, &error))
+        fatalStart(error);
+
+    return app.exec();
+}

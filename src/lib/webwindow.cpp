@@ -1,0 +1,28 @@
+#include "lib/webwindow.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+
+WebWindow::WebWindow(QString label, QWidget* parent) : QWebEngineView(parent), m_label(std::move(label)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+void WebWindow::destroyWindow() {
+    m_destroying = true;
+    close();
+}
+
+void WebWindow::closeEvent(QCloseEvent* event) {
+    if (m_destroying || !m_onCloseRequest || m_onCloseRequest(*this)) {
+        event->accept();
+        emit closed();
+        return;
+    }
+    event->ignore();
+}
+
+void WebWindow::changeEvent(QEvent* event) {
+    QWebEngineView::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && m_hideOnFocusLoss && isVisible() && !isActiveWindow())
+        hide();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QWebEngineView>
+#include <functional>
+
+class Bridge;
+
+// A top-level window showing one page of the client. What a close request or a loss of focus does
+// is attached when the window is built.
+class WebWindow : public QWebEngineView {
+    Q_OBJECT
+public:
+    WebWindow(QString label, QWidget* parent = nullptr);
+
+    const QString& label() const { return m_label; }
+    Bridge* bridge() const { return m_bridge; }
+    void setBridge(Bridge* bridge) { m_bridge = bridge; }
+
+    // Returns true when the window may close; otherwise the close is refused.
+    void setCloseRequestHandler(std::function<bool(WebWindow&)> handler) { m_onCloseRequest = std::move(handler); }
+    void setHideOnFocusLoss(bool hide) { m_hideOnFocusLoss = hide; }
+
+    // Closes for real, bypassing the close request handler.
+    void destroyWindow();
+
+signals:
+    // The window accepted a close and is going away; its label is free from now on.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QString m_label;
+    Bridge* m_bridge = nullptr;
+    std::function<bool(WebWindow&)> m_onCloseRequest;
+    bool m_hideOnFocusLoss = false;
+    bool m_destroying = false;
+};
