@@ -5,7 +5,9 @@ CLIENT_STAMP := client/dist/.stamp
 CLIENT_INPUTS := $(shell find client assets -type f -not -path 'client/dist/*' -not -name '*.test.ts' 2>/dev/null) \
                  package.json package-lock.json vite.config.ts uno.config.ts tsconfig.json
 
-.PHONY: all deps build client native run test lint format bench clean
+.PHONY: all deps build client native run display-check test lint format clean
+
+.NOTPARALLEL:
 
 all: build
 
@@ -26,23 +28,21 @@ native: $(BUILD_DIR)/build.ninja client
 
 build: client native
 
-run: deps build
+display-check:
+	@scripts/run-desktop --check-display
+
+run: display-check deps build
 	@scripts/run-desktop
 
 test: deps build
 	@scripts/test-all
 
 lint:
-	npx eslint .
-	npx vue-tsc --noEmit -p tsconfig.json
-	scripts/check-format
+	@scripts/lint
 
 format:
 	npx eslint . --fix
 	find src server tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
-
-bench: deps build
-	@scripts/bench-all
 
 clean:
 	rm -rf $(BUILD_DIR) client/dist

@@ -22,8 +22,9 @@ QString platformName() {
 }
 
 void addValue(CommandRouter& router, const QString& name, std::function<QJsonValue()> value) {
-    router.addSync(name, CommandAccess::Facility,
-                   [value = std::move(value)](const CommandCall&) { return CommandResult::success(value()); });
+    router.addSync(name, CommandAccess::Facility, [value = std::move(value)](const CommandCall&) {
+        return CommandResult::success(value());
+    });
 }
 } // namespace
 

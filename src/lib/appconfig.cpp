@@ -2,9 +2,15 @@
 
 namespace AppConfig {
 
-QString apiBaseUrl() { return QStringLiteral(LUMIVALE_API_BASE_URL); }
-QString serviceDomain() { return QStringLiteral(LUMIVALE_SERVICE_DOMAIN); }
-QString updaterPublicKey() { return QStringLiteral(LUMIVALE_UPDATER_PUBKEY); }
+QString apiBaseUrl() {
+    return QStringLiteral(LUMIVALE_API_BASE_URL);
+}
+QString serviceDomain() {
+    return QStringLiteral(LUMIVALE_SERVICE_DOMAIN);
+}
+QString updaterPublicKey() {
+    return QStringLiteral(LUMIVALE_UPDATER_PUBKEY);
+}
 
 QUrl clientBaseUrl() {
     const QString dev = qEnvironmentVariable("LUMIVALE_DEV_URL");

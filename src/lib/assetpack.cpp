@@ -52,7 +52,7 @@ std::string cStringLiteral(const std::string& text) {
             out += "\\x";
             out += hex[c >> 4];
             out += hex[c & 15];
-            out += "\"\"";  // ends the hex escape so a following hex digit is not swallowed
+            out += "\"\""; // ends the hex escape so a following hex digit is not swallowed
         } else {
             out += char(c);
         }
@@ -74,8 +74,8 @@ std::string renderAssetTableSource(const std::vector<PackedAsset>& assets) {
     }
     src << "\nextern const EmbeddedAsset kEmbeddedAssets[] = {\n";
     for (size_t i = 0; i < assets.size(); ++i)
-        src << "    {" << cStringLiteral(assets[i].path) << ", " << cStringLiteral(assets[i].mimeType) << ", kData"
-            << i << ", sizeof kData" << i << "},\n";
+        src << "    {" << cStringLiteral(assets[i].path) << ", " << cStringLiteral(assets[i].mimeType)
+            << ", kData" << i << ", sizeof kData" << i << "},\n";
     if (assets.empty())
         src << "    {nullptr, nullptr, nullptr, 0},\n";
     src << "};\nextern const std::size_t kEmbeddedAssetCount = " << assets.size() << ";\n";

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <brotli/decode.h>
 
-AssetTable::AssetTable(std::span<const EmbeddedAsset> assets) : m_assets(assets) {}
+AssetTable::AssetTable(std::span<const EmbeddedAsset> assets)
+    : m_assets(assets) {}
 
 const EmbeddedAsset* AssetTable::find(std::string_view urlPath) const {
     // The generator sorts by path, so a binary search suffices.
@@ -39,7 +40,8 @@ std::optional<std::string> AssetTable::decompress(const EmbeddedAsset& asset) {
         uint8_t buffer[64 * 1024];
         size_t availableOut = sizeof buffer;
         uint8_t* nextOut = buffer;
-        result = BrotliDecoderDecompressStream(state, &availableIn, &nextIn, &availableOut, &nextOut, nullptr);
+        result =
+            BrotliDecoderDecompressStream(state, &availableIn, &nextIn, &availableOut, &nextOut, nullptr);
         out.append(reinterpret_cast<const char*>(buffer), sizeof buffer - availableOut);
     }
     BrotliDecoderDestroyInstance(state);

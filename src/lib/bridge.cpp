@@ -60,7 +60,8 @@ void Bridge::invoke(int callId, const QString& command, const QString& argsJson)
         answer(CommandResult::failure(command + QStringLiteral(": arguments must be a JSON object")));
         return;
     }
-    const CommandCall call{command, args.object(), m_label, m_context->originPolicy().classify(m_page->url())};
+    const CommandCall call{command, args.object(), m_label,
+                           m_context->originPolicy().classify(m_page->url())};
     m_context->router().dispatch(call, answer);
 }
 

@@ -36,7 +36,8 @@ class CommandRouter {
 public:
     void add(const QString& name, CommandAccess access, CommandHandler handler);
     // For handlers that answer at once.
-    void addSync(const QString& name, CommandAccess access, std::function<CommandResult(const CommandCall&)> handler);
+    void addSync(const QString& name, CommandAccess access,
+                 std::function<CommandResult(const CommandCall&)> handler);
 
     bool contains(const QString& name) const { return m_routes.contains(name); }
     void dispatch(const CommandCall& call, const CommandReply& reply) const;

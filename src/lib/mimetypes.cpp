@@ -40,7 +40,8 @@ std::string mimeTypeForPath(std::string_view path) {
     if (dot == std::string_view::npos)
         return "application/octet-stream";
     std::string ext(name.substr(dot));
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     for (const auto& [suffix, type] : kTypes)
         if (ext == suffix)
             return std::string(type);

@@ -5,9 +5,9 @@
 
 // Who a page is, for the permission check of every bridge call.
 enum class OriginKind {
-    Application,    // the embedded client (or the dev server during development)
-    TrustedRemote,  // https://*.<service domain>: facility commands only
-    Other,          // anything else: nothing
+    Application,   // the embedded client (or the dev server during development)
+    TrustedRemote, // https://*.<service domain>: facility commands only
+    Other,         // anything else: nothing
 };
 
 class OriginPolicy {

@@ -3,7 +3,9 @@
 #include <QCloseEvent>
 #include <QEvent>
 
-WebWindow::WebWindow(QString label, QWidget* parent) : QWebEngineView(parent), m_label(std::move(label)) {
+WebWindow::WebWindow(QString label, QWidget* parent)
+    : QWebEngineView(parent)
+    , m_label(std::move(label)) {
     setAttribute(Qt::WA_DeleteOnClose);
 }
 

@@ -17,7 +17,9 @@ public:
     void setBridge(Bridge* bridge) { m_bridge = bridge; }
 
     // Returns true when the window may close; otherwise the close is refused.
-    void setCloseRequestHandler(std::function<bool(WebWindow&)> handler) { m_onCloseRequest = std::move(handler); }
+    void setCloseRequestHandler(std::function<bool(WebWindow&)> handler) {
+        m_onCloseRequest = std::move(handler);
+    }
     void setHideOnFocusLoss(bool hide) { m_hideOnFocusLoss = hide; }
 
     // Closes for real, bypassing the close request handler.

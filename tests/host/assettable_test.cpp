@@ -27,7 +27,8 @@ protected:
         write(".stamp", "");
         packed = packDirectory(root);
         for (const auto& asset : packed)
-            table.push_back({asset.path.c_str(), asset.mimeType.c_str(), asset.compressed.data(), asset.compressed.size()});
+            table.push_back({asset.path.c_str(), asset.mimeType.c_str(), asset.compressed.data(),
+                             asset.compressed.size()});
     }
     void TearDown() override { fs::remove_all(root); }
 

@@ -14,8 +14,8 @@ TEST(OriginPolicy, ClassifiesPagesByOrigin) {
         {"app://evil/login", OriginKind::Other},
         {"https://www.lumivale.chat/page", OriginKind::TrustedRemote},
         {"https://a.b.lumivale.chat/", OriginKind::TrustedRemote},
-        {"https://lumivale.chat/", OriginKind::Other},            // the pattern is "https://*." + domain
-        {"http://www.lumivale.chat/", OriginKind::Other},         // https only
+        {"https://lumivale.chat/", OriginKind::Other},    // the pattern is "https://*." + domain
+        {"http://www.lumivale.chat/", OriginKind::Other}, // https only
         {"https://www.lumivale.chat.evil.com/", OriginKind::Other},
         {"https://evil-lumivale.chat/", OriginKind::Other},
         {"http://localhost:3000/", OriginKind::Other},
@@ -34,7 +34,8 @@ TEST(OriginPolicy, DevServerIsTheApplicationDuringDevelopment) {
 
 TEST(CommandRouter, ChecksTheCallersOriginPerCommand) {
     CommandRouter router;
-    router.addSync("exit_app", CommandAccess::ApplicationOnly, [](const CommandCall&) { return CommandResult::success(); });
+    router.addSync("exit_app", CommandAccess::ApplicationOnly,
+                   [](const CommandCall&) { return CommandResult::success(); });
     router.addSync("os|platform", CommandAccess::Facility,
                    [](const CommandCall&) { return CommandResult::success("linux"); });
     const struct {
@@ -42,12 +43,9 @@ TEST(CommandRouter, ChecksTheCallersOriginPerCommand) {
         OriginKind origin;
         bool allowed;
     } cases[] = {
-        {"exit_app", OriginKind::Application, true},
-        {"exit_app", OriginKind::TrustedRemote, false},
-        {"exit_app", OriginKind::Other, false},
-        {"os|platform", OriginKind::Application, true},
-        {"os|platform", OriginKind::TrustedRemote, true},
-        {"os|platform", OriginKind::Other, false},
+        {"exit_app", OriginKind::Application, true},      {"exit_app", OriginKind::TrustedRemote, false},
+        {"exit_app", OriginKind::Other, false},           {"os|platform", OriginKind::Application, true},
+        {"os|platform", OriginKind::TrustedRemote, true}, {"os|platform", OriginKind::Other, false},
     };
     for (const auto& c : cases) {
         CommandResult answer;
@@ -66,7 +64,8 @@ TEST(CommandRouter, ChecksTheCallersOriginPerCommand) {
 TEST(CommandRouter, UnknownCommandIsRejectedByName) {
     CommandRouter router;
     CommandResult answer;
-    router.dispatch({"os|nonsense", {}, "login", OriginKind::Application}, [&](const CommandResult& r) { answer = r; });
+    router.dispatch({"os|nonsense", {}, "login", OriginKind::Application},
+                    [&](const CommandResult& r) { answer = r; });
     EXPECT_FALSE(answer.ok);
     EXPECT_EQ(answer.error, "unknown command: os|nonsense");
 }

@@ -12,7 +12,9 @@ constexpr int kConnectTimeoutMs = 1000;
 constexpr qint64 kMaxMessageBytes = 64 * 1024;
 } // namespace
 
-SingleInstance::SingleInstance(QString key, QObject* parent) : QObject(parent), m_key(std::move(key)) {}
+SingleInstance::SingleInstance(QString key, QObject* parent)
+    : QObject(parent)
+    , m_key(std::move(key)) {}
 
 QString SingleInstance::keyFor(const QString& identifier, const QString& dataDirectory) {
     const QByteArray digest = QCryptographicHash::hash(dataDirectory.toUtf8(), QCryptographicHash::Sha256);

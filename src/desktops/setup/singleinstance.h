@@ -13,7 +13,8 @@ public:
     explicit SingleInstance(QString key, QObject* parent = nullptr);
 
     // True when a running process took the arguments; usable before the application object exists.
-    static bool forwardToPrimary(const QString& key, const QStringList& arguments, const QString& workingDirectory);
+    static bool forwardToPrimary(const QString& key, const QStringList& arguments,
+                                 const QString& workingDirectory);
     // The key for this user's data directory.
     static QString keyFor(const QString& identifier, const QString& dataDirectory);
 

@@ -60,8 +60,9 @@ int runHost(int argc, char** argv, const AssetTable& assets) {
     registerFacilities(context);
     WindowFactory factory(context, profile);
 
-    QObject::connect(&instance, &SingleInstance::secondInstance, &context,
-                     [&context, &factory](const QStringList&, const QString&) { EntryWindow::reveal(context, factory); });
+    QObject::connect(
+        &instance, &SingleInstance::secondInstance, &context,
+        [&context, &factory](const QStringList&, const QString&) { EntryWindow::reveal(context, factory); });
 
     // Pages must go before the profile they use.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &context, [&context] {

@@ -59,7 +59,8 @@ void WindowFactory::attachPage(WebWindow* window) {
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
     script.setWorldId(QWebEngineScript::MainWorld);
     script.setRunsOnSubFrames(true);
-    script.setSourceCode(Bridge::pageScript(window->label(), {applicationOrigin}, AppConfig::serviceDomain()));
+    script.setSourceCode(
+        Bridge::pageScript(window->label(), {applicationOrigin}, AppConfig::serviceDomain()));
     page->scripts().insert(script);
 
     window->setPage(page);

@@ -7,8 +7,8 @@
 
 // What a close request does to a window built from a recipe.
 enum class CloseBehaviour {
-    HideWithNotice,    // refused, the notice is printed and the window hides
-    RefuseWithNotice,  // refused, the notice is printed, the window stays
+    HideWithNotice,   // refused, the notice is printed and the window hides
+    RefuseWithNotice, // refused, the notice is printed, the window stays
     RefuseSilently,
     Close,
 };

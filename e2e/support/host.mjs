@@ -1,0 +1,69 @@
+import fs from 'node:fs/promises'
+import os from 'node:os'
+import path from 'node:path'
+import puppeteer from 'puppeteer-core'
+import { startDisplay } from './display.mjs'
+import { hostBinary } from './paths.mjs'
+import { freePort, startProcess, waitFor } from './process.mjs'
+
+// The real desktop host on a private display, with its own home and data directories,
+// driven over the DevTools protocol.
+export async function startHost({ args = [] } = {}) {
+  const display = await startDisplay()
+  const home = await fs.mkdtemp(path.join(os.tmpdir(), 'lumivale-home-'))
+  const runtimeDir = path.join(home, 'runtime')
+  await fs.mkdir(runtimeDir, { mode: 0o700 })
+  const debugPort = await freePort()
+  const env = {
+    ...process.env,
+    DISPLAY: display.display,
+    HOME: home,
+    XDG_DATA_HOME: path.join(home, 'data'),
+    XDG_CONFIG_HOME: path.join(home, 'config'),
+    XDG_CACHE_HOME: path.join(home, 'cache'),
+    XDG_RUNTIME_DIR: runtimeDir,
+    QTWEBENGINE_DISABLE_SANDBOX: '1',
+    QTWEBENGINE_CHROMIUM_FLAGS: '--disable-gpu',
+    QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${debugPort}`,
+  }
+  delete env.LUMIVALE_DEV_URL
+  const proc = startProcess(hostBinary, args, { env })
+  const browserURL = `http://127.0.0.1:${debugPort}`
+  await waitFor(async () => {
+    if (proc.child.exitCode !== null)
+      throw new Error(`host exited with ${proc.child.exitCode}: ${proc.output.stderr}`)
+    return (await fetch(`${browserURL}/json/version`)).ok
+  }, { what: 'the host\'s DevTools endpoint', timeoutMs: 30000 })
+  const browser = await puppeteer.connect({ browserURL, defaultViewport: null, protocolTimeout: 30000 })
+
+  return {
+    env,
+    browser,
+    output: proc.output,
+    exited: proc.exited,
+    /** Page targets currently open, by URL. */
+    async pageUrls() {
+      const targets = await (await fetch(`${browserURL}/json/list`)).json()
+      return targets.filter(t => t.type === 'page').map(t => t.url)
+    },
+    /** The page whose URL satisfies the predicate, once it exists. */
+    async page(matches, timeoutMs = 20000) {
+      const target = await browser.waitForTarget(t => t.type() === 'page' && matches(t.url()), { timeout: timeoutMs })
+      return target.page()
+    },
+    /** Runs another start of the program with the same user environment. */
+    async startAgain(extraArgs = []) {
+      const second = startProcess(hostBinary, extraArgs, { env: { ...env, QTWEBENGINE_REMOTE_DEBUGGING: '' } })
+      const result = await Promise.race([second.exited, new Promise(r => setTimeout(() => r(null), 15000))])
+      if (!result)
+        await second.stop('SIGKILL')
+      return { result, output: second.output }
+    },
+    async stop() {
+      await browser.disconnect().catch(() => {})
+      await proc.stop()
+      await display.stop()
+      await fs.rm(home, { recursive: true, force: true })
+    },
+  }
+}
