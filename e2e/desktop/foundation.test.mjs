@@ -2,7 +2,7 @@ import assert from 'node:assert/strict'
 import { after, before, describe, it } from 'node:test'
 import { startHost } from '../support/host.mjs'
 import { waitFor } from '../support/process.mjs'
-import { startService } from '../support/service.mjs'
+import { apiBase, startService } from '../support/service.mjs'
 
 describe('desktop host: start, bridge and single instance', () => {
   let service
@@ -30,6 +30,18 @@ describe('desktop host: start, bridge and single instance', () => {
     assert.equal(await login.evaluate(() => window.__LUMIVALE_HOST__.label), 'login')
     const keys = await login.evaluate(() => Object.keys(window.__LUMIVALE_HOST__).sort())
     assert.deepEqual(keys, ['emit', 'emitTo', 'invoke', 'label', 'listen'])
+  })
+
+  it('gives frames of other origins neither the host object nor the channel', async () => {
+    await login.evaluate((url) => {
+      const frame = document.createElement('iframe')
+      frame.src = url
+      document.body.append(frame)
+    }, `${apiBase}res/system/constant`)
+    const frame = await waitFor(() => login.frames().find(f => f.url().startsWith(apiBase)), { what: 'the frame' })
+    await frame.waitForFunction(() => document.readyState === 'complete')
+    assert.deepEqual(await frame.evaluate(() => [typeof window.__LUMIVALE_HOST__, typeof window.qt?.webChannelTransport]),
+      ['undefined', 'undefined'])
   })
 
   it('answers the operating-system and application commands', async () => {

@@ -16,11 +16,6 @@ QString readResource(const QString& path) {
     return QString::fromUtf8(file.readAll());
 }
 
-QString toJsonText(const QJsonValue& value) {
-    // QJsonDocument only wraps arrays and objects; scalars go through a one-element array.
-    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(wrapped.mid(1, wrapped.size() - 2));
-}
 } // namespace
 
 Bridge::Bridge(HostContext* context, QString label, QWebEnginePage* page, QObject* parent)
@@ -48,7 +43,7 @@ bool Bridge::callerAllowed() const {
 void Bridge::invoke(int callId, const QString& command, const QString& argsJson) {
     const auto answer = [self = QPointer(this), callId](const CommandResult& result) {
         if (self)
-            emit self->invokeResult(callId, result.ok, toJsonText(result.ok ? result.value : result.error));
+            emit self->invokeResult(callId, result.ok, result.toJsonText());
     };
     if (!m_context || !m_page) {
         answer(CommandResult::failure(command + QStringLiteral(": window is closing")));

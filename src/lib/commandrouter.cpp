@@ -1,5 +1,13 @@
 #include "lib/commandrouter.h"
 
+#include "lib/jsontext.h"
+
+QString CommandResult::toJsonText() const {
+    if (!ok)
+        return ::toJsonText(error);
+    return jsonText.isEmpty() ? ::toJsonText(value) : jsonText;
+}
+
 void CommandRouter::add(const QString& name, CommandAccess access, CommandHandler handler) {
     m_routes.insert(name, Route{access, std::move(handler)});
 }

@@ -24,9 +24,16 @@ struct CommandResult {
     bool ok = true;
     QJsonValue value;
     QString error;
+    QString jsonText; // when set, sent instead of `value` (objects whose key order matters)
 
-    static CommandResult success(QJsonValue value = QJsonValue::Null) { return {true, std::move(value), {}}; }
-    static CommandResult failure(QString error) { return {false, QJsonValue::Null, std::move(error)}; }
+    static CommandResult success(QJsonValue value = QJsonValue::Null) {
+        return {true, std::move(value), {}, {}};
+    }
+    static CommandResult successText(QString jsonText) { return {true, {}, {}, std::move(jsonText)}; }
+    static CommandResult failure(QString error) { return {false, QJsonValue::Null, std::move(error), {}}; }
+
+    // What the page receives: the value's JSON, or the error as a JSON string.
+    QString toJsonText() const;
 };
 
 using CommandReply = std::function<void(const CommandResult&)>;

@@ -1,5 +1,6 @@
 #include "desktops/setup/startup.h"
 
+#include "desktops/commands/commands.h"
 #include "desktops/setup/entrywindow.h"
 #include "desktops/setup/singleinstance.h"
 #include "desktops/setup/windowfactory.h"
@@ -59,6 +60,7 @@ int runHost(int argc, char** argv, const AssetTable& assets) {
     HostContext context(OriginPolicy(AppConfig::clientBaseUrl(), AppConfig::serviceDomain()));
     registerFacilities(context);
     WindowFactory factory(context, profile);
+    registerNativeCommands(context, factory);
 
     QObject::connect(
         &instance, &SingleInstance::secondInstance, &context,

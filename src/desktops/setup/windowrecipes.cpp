@@ -37,4 +37,15 @@ std::optional<WindowRecipe> fixed(const QString& label, bool shadow) {
     return recipe;
 }
 
+WindowRecipe extend(const QString& route, const QString& title, bool shadow) {
+    WindowRecipe recipe;
+    recipe.label = "extend";
+    recipe.route = route;
+    recipe.title = title;
+    recipe.innerSize = {1024, 960};
+    recipe.minimumSize = QSize(375, 780);
+    recipe.shadow = shadow;
+    return recipe;
+}
+
 } // namespace WindowRecipes
