@@ -5,6 +5,9 @@ namespace AppConfig {
 QString apiBaseUrl() {
     return QStringLiteral(LUMIVALE_API_BASE_URL);
 }
+QString siteUrl() {
+    return QStringLiteral(LUMIVALE_SITE_URL);
+}
 QString serviceDomain() {
     return QStringLiteral(LUMIVALE_SERVICE_DOMAIN);
 }

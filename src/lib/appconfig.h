@@ -15,6 +15,7 @@ inline constexpr auto kAppScheme = "app";
 inline constexpr auto kAppOrigin = "app://localhost";
 
 QString apiBaseUrl();
+QString siteUrl();
 QString serviceDomain();
 QString updaterPublicKey();
 

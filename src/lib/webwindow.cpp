@@ -9,6 +9,13 @@ WebWindow::WebWindow(QString label, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
+void WebWindow::reveal() {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
 void WebWindow::destroyWindow() {
     m_destroying = true;
     close();

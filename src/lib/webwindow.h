@@ -22,6 +22,8 @@ public:
     }
     void setHideOnFocusLoss(bool hide) { m_hideOnFocusLoss = hide; }
 
+    // Un-minimises, shows and focuses the window.
+    void reveal();
     // Closes for real, bypassing the close request handler.
     void destroyWindow();
 

@@ -5,15 +5,6 @@
 #include "lib/hostlog.h"
 #include "lib/webwindow.h"
 
-namespace {
-void bringForward(WebWindow* window) {
-    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
-} // namespace
-
 namespace EntryWindow {
 
 bool createLoginWindow(WindowFactory& factory, QString* error) {
@@ -24,7 +15,7 @@ bool createLoginWindow(WindowFactory& factory, QString* error) {
 void reveal(HostContext& context, WindowFactory& factory) {
     for (const auto* label : {"main", "login"}) {
         if (WebWindow* window = context.windows().find(QLatin1String(label))) {
-            bringForward(window);
+            window->reveal();
             return;
         }
     }

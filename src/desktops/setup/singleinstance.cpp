@@ -65,3 +65,8 @@ bool SingleInstance::listen() {
     });
     return true;
 }
+
+void SingleInstance::release() {
+    if (m_server)
+        m_server->close();
+}

@@ -20,6 +20,8 @@ public:
 
     // Become the running process; false when another took the key first.
     bool listen();
+    // Gives the key up, for a relaunch.
+    void release();
 
 signals:
     void secondInstance(const QStringList& arguments, const QString& workingDirectory);

@@ -1,9 +1,13 @@
 #include "desktops/setup/startup.h"
 
 #include "desktops/commands/commands.h"
+#include "desktops/setup/deeplinkrelay.h"
 #include "desktops/setup/entrywindow.h"
 #include "desktops/setup/singleinstance.h"
 #include "desktops/setup/windowfactory.h"
+#include "desktops/tray/tray.h"
+#include "facilities/deeplink.h"
+#include "facilities/process.h"
 #include "lib/appconfig.h"
 #include "lib/assetscheme.h"
 #include "lib/facilities.h"
@@ -13,6 +17,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QStandardPaths>
 #include <QWebEngineProfile>
 #include <cstdlib>
@@ -35,21 +40,23 @@ int runHost(int argc, char** argv, const AssetTable& assets) {
     QCoreApplication::setApplicationName(AppConfig::kIdentifier);
     QCoreApplication::setApplicationVersion(AppConfig::kVersion);
     QGuiApplication::setApplicationDisplayName(QString::fromUtf8(AppConfig::kChineseName));
+    const QStringList arguments = argumentsOf(argc, argv);
 
     // Single instance first: a second start hands over its arguments and ends before any window exists.
     const QString dataDirectory = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     const QString instanceKey = SingleInstance::keyFor(AppConfig::kIdentifier, dataDirectory);
-    if (SingleInstance::forwardToPrimary(instanceKey, argumentsOf(argc, argv), QDir::currentPath()))
+    if (SingleInstance::forwardToPrimary(instanceKey, arguments, QDir::currentPath()))
         return EXIT_SUCCESS;
 
     AssetSchemeHandler::registerScheme();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
+    app.setWindowIcon(QIcon(QStringLiteral(":/lumivale/icons/icon.png")));
 
     SingleInstance instance(instanceKey);
     if (!instance.listen()) {
         // Another process won the race for the key: hand over to it.
-        if (SingleInstance::forwardToPrimary(instanceKey, argumentsOf(argc, argv), QDir::currentPath()))
+        if (SingleInstance::forwardToPrimary(instanceKey, arguments, QDir::currentPath()))
             return EXIT_SUCCESS;
         fatalStart(QStringLiteral("single-instance key is taken"));
     }
@@ -58,13 +65,20 @@ int runHost(int argc, char** argv, const AssetTable& assets) {
     profile->installUrlSchemeHandler(AppConfig::kAppScheme, new AssetSchemeHandler(assets, profile));
 
     HostContext context(OriginPolicy(AppConfig::clientBaseUrl(), AppConfig::serviceDomain()));
-    registerFacilities(context);
     WindowFactory factory(context, profile);
+    DeepLinkFacility deepLinks(context, arguments);
+
+    // Facilities in their fixed order, then the host's own commands.
+    deepLinks.registerCommands();
+    registerProcessFacility(context.router(), instance);
+    registerFacilities(context);
     registerNativeCommands(context, factory);
 
-    QObject::connect(
-        &instance, &SingleInstance::secondInstance, &context,
-        [&context, &factory](const QStringList&, const QString&) { EntryWindow::reveal(context, factory); });
+    QObject::connect(&instance, &SingleInstance::secondInstance, &context,
+                     [&context, &factory, &deepLinks](const QStringList& secondArguments, const QString&) {
+                         deepLinks.receiveArguments(secondArguments);
+                         EntryWindow::reveal(context, factory);
+                     });
 
     // Pages must go before the profile they use.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &context, [&context] {
@@ -72,9 +86,15 @@ int runHost(int argc, char** argv, const AssetTable& assets) {
             delete window;
     });
 
+    // Setup: the login window, the tray, then the addresses the program started with.
     QString error;
     if (!EntryWindow::createLoginWindow(factory, &error))
         fatalStart(error);
+    Tray tray(context, factory);
+    QObject::connect(&tray, &Tray::restartRequested, &tray,
+                     [&instance] { ProcessControl::restart(instance); });
+    DeepLinkRelay relay(context, factory, deepLinks);
+    relay.deliverStartUrls();
 
     return app.exec();
 }
