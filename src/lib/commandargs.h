@@ -24,12 +24,20 @@ public:
     // A non-negative whole number, absent or null taking `fallback`.
     qint64 optionalCount(const QString& name, qint64 fallback);
 
+    const CommandCall& call() const { return m_call; }
     bool ok() const { return m_error.isEmpty(); }
+    // Takes over another reader's error (for nested option objects), unless this one failed first.
+    void adopt(const CommandArgs& other) {
+        if (ok())
+            m_error = other.m_error;
+    }
     CommandResult failure() const { return CommandResult::failure(m_error); }
+
+    // Records that `name` is not what the command expects, unless an earlier argument failed.
+    void fail(const QString& name, const char* expected);
 
 private:
     QJsonValue take(const QString& name, bool required);
-    void fail(const QString& name, const char* expected);
 
     const CommandCall& m_call;
     QString m_error;

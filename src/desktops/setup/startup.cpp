@@ -8,6 +8,7 @@
 #include "desktops/tray/tray.h"
 #include "facilities/deeplink.h"
 #include "facilities/process.h"
+#include "facilities/tray.h"
 #include "lib/appconfig.h"
 #include "lib/assetscheme.h"
 #include "lib/facilities.h"
@@ -71,7 +72,7 @@ int runHost(int argc, char** argv, const AssetTable& assets) {
     // Facilities in their fixed order, then the host's own commands.
     deepLinks.registerCommands();
     registerProcessFacility(context.router(), instance);
-    registerFacilities(context);
+    registerFacilities(context, factory);
     registerNativeCommands(context, factory);
 
     QObject::connect(&instance, &SingleInstance::secondInstance, &context,
@@ -91,6 +92,7 @@ int runHost(int argc, char** argv, const AssetTable& assets) {
     if (!EntryWindow::createLoginWindow(factory, &error))
         fatalStart(error);
     Tray tray(context, factory);
+    registerTrayFacility(context.router(), tray);
     QObject::connect(&tray, &Tray::restartRequested, &tray,
                      [&instance] { ProcessControl::restart(instance); });
     DeepLinkRelay relay(context, factory, deepLinks);

@@ -25,7 +25,9 @@ WebWindow* WindowFactory::build(const WindowRecipe& recipe, QString* error) {
     auto* window = new WebWindow(recipe.label);
     attachPage(window);
 
-    Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint;
+    Qt::WindowFlags flags = Qt::Window;
+    if (!recipe.decorations)
+        flags |= Qt::FramelessWindowHint;
     if (recipe.alwaysOnTop)
         flags |= Qt::WindowStaysOnTopHint;
     if (recipe.skipTaskbar)
@@ -33,7 +35,9 @@ WebWindow* WindowFactory::build(const WindowRecipe& recipe, QString* error) {
     if (!recipe.shadow)
         flags |= Qt::NoDropShadowWindowHint;
     window->setWindowFlags(flags);
-    window->setAttribute(Qt::WA_TranslucentBackground);
+    window->setAttribute(Qt::WA_TranslucentBackground, recipe.transparent);
+    if (!recipe.transparent)
+        window->page()->setBackgroundColor(Qt::white);
     window->setAttribute(Qt::WA_ShowWithoutActivating, !recipe.focused);
     window->setWindowTitle(recipe.title);
     place(window, recipe);

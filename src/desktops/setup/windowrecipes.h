@@ -27,6 +27,8 @@ struct WindowRecipe {
     bool focused = true;
     bool skipTaskbar = false;
     bool shadow = true;
+    bool decorations = false;
+    bool transparent = true;
     bool hideOnFocusLoss = false;
     CloseBehaviour closeBehaviour = CloseBehaviour::Close;
 };
