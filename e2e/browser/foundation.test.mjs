@@ -25,7 +25,9 @@ describe('browser: the client as a web site against the reference service', () =
     const page = await browser.context.newPage()
     const constants = page.waitForResponse(`${apiBase}res/system/constant`)
     await page.goto(`${site.origin}/login`)
-    await page.getByText('岚讯', { exact: true }).first().waitFor()
+    // The boot placeholder also shows the name: the application has rendered once it is gone.
+    await page.locator('#app-boot').waitFor({ state: 'detached' })
+    await page.locator('header').getByText('岚讯', { exact: true }).waitFor()
     assert.equal(await page.title(), 'Lumivale | 岚讯 - 轻量、高效的即时通讯平台')
     assert.ok(await page.evaluate(() => document.documentElement.classList.contains('web')))
     assert.equal(await page.evaluate(() => typeof window.__LUMIVALE_HOST__), 'undefined')

@@ -41,7 +41,7 @@ describe('desktop host: native commands and window behaviour', () => {
     const answer = await invoke('create_window', { label: 'main', url: '/', title: '岚讯' })
     assert.equal(answer.error, 'a window with label `main` already exists')
     assert.deepEqual(await invoke('window|inner_size', { label: 'main' }), before)
-    assert.deepEqual((await host.pageUrls()).filter(u => u === 'app://localhost/').length, 1)
+    assert.deepEqual(await invoke('window|get_all_windows'), { value: ['login', 'main', 'msgbox'] })
   })
 
   it('create_window builds nothing for other labels and an extension window at the given route', async () => {

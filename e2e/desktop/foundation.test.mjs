@@ -40,8 +40,7 @@ describe('desktop host: start, bridge and single instance', () => {
     }, `${apiBase}res/system/constant`)
     const frame = await waitFor(() => login.frames().find(f => f.url().startsWith(apiBase)), { what: 'the frame' })
     await frame.waitForFunction(() => document.readyState === 'complete')
-    assert.deepEqual(await frame.evaluate(() => [typeof window.__LUMIVALE_HOST__, typeof window.qt?.webChannelTransport]),
-      ['undefined', 'undefined'])
+    assert.deepEqual(await frame.evaluate(() => [typeof window.__LUMIVALE_HOST__, typeof window.qt?.webChannelTransport]), ['undefined', 'undefined'])
   })
 
   it('answers the operating-system and application commands', async () => {

@@ -6,12 +6,23 @@ import { setTimeout as sleep } from 'node:timers/promises'
 export function startProcess(command, args, options = {}) {
   const child = spawn(command, args, { stdio: ['ignore', 'pipe', 'pipe'], detached: true, ...options })
   const output = { stdout: '', stderr: '' }
-  child.stdout.on('data', (chunk) => { output.stdout += chunk })
-  child.stderr.on('data', (chunk) => { output.stderr += chunk })
+  child.stdout.on('data', (chunk) => {
+    output.stdout += chunk
+  })
+  child.stderr.on('data', (chunk) => {
+    output.stderr += chunk
+  })
   const exited = new Promise((resolve) => {
     child.on('exit', (code, signal) => resolve({ code, signal }))
     child.on('error', error => resolve({ code: null, signal: null, error }))
   })
+  // The process group, so helpers it started go too; it may be gone already.
+  const signalGroup = (signal) => {
+    try {
+      process.kill(-child.pid, signal)
+    }
+    catch {}
+  }
   return {
     child,
     output,
@@ -19,13 +30,11 @@ export function startProcess(command, args, options = {}) {
     async stop(signal = 'SIGTERM', graceMs = 5000) {
       if (child.exitCode !== null || child.signalCode !== null)
         return exited
-      try { process.kill(-child.pid, signal) }
-      catch {}
+      signalGroup(signal)
       const result = await Promise.race([exited, sleep(graceMs).then(() => null)])
       if (result)
         return result
-      try { process.kill(-child.pid, 'SIGKILL') }
-      catch {}
+      signalGroup('SIGKILL')
       return exited
     },
   }

@@ -9,7 +9,10 @@
         && window.location.hostname.endsWith(config.remoteSuffix)))
   if (!trusted) {
     // Frames and pages of other origins never see the channel.
-    try { delete window.qt } catch {}
+    try {
+      delete window.qt
+    }
+    catch {}
     window.qt = undefined
     return
   }
@@ -38,8 +41,12 @@
           return
         const payload = json === '' ? null : JSON.parse(json)
         for (const handler of [...handlers]) {
-          try { handler(payload) }
-          catch (e) { console.error(e) }
+          try {
+            handler(payload)
+          }
+          catch (e) {
+            console.error(e)
+          }
         }
       })
       resolve(host)
@@ -67,7 +74,9 @@
         if (!listeners.has(name))
           listeners.set(name, new Set())
         listeners.get(name).add(handler)
-        return Promise.resolve(() => { listeners.get(name)?.delete(handler) })
+        return Promise.resolve(() => {
+          listeners.get(name)?.delete(handler)
+        })
       },
       emit(event, payload) {
         return callHost('emitEvent', String(event), encode(payload)).then(() => undefined)

@@ -30,10 +30,11 @@ TEST(OAuthCallback, RecognisesOnlyTheCallbackPrefix) {
 
 TEST(OAuthCallback, PayloadKeepsKeyOrderAndNullsAbsentFields) {
     const QString address = "lumivale://oauth/callback?platform=github&action=login&token=abc";
-    EXPECT_EQ(OAuthCallback::payloadText(address),
-              R"({"platform":"github","action":"login","error":null,"raw_url":"lumivale://oauth/callback?)"
-              R"(platform=github&action=login&token=abc","needBind":null,"token":"abc","oauthKey":null,)"
-              R"("nickname":null,"avatar":null,"email":null,"message":null,"errorCode":null,"bindSuccess":null})");
+    EXPECT_EQ(
+        OAuthCallback::payloadText(address),
+        R"({"platform":"github","action":"login","error":null,"raw_url":"lumivale://oauth/callback?)"
+        R"(platform=github&action=login&token=abc","needBind":null,"token":"abc","oauthKey":null,)"
+        R"("nickname":null,"avatar":null,"email":null,"message":null,"errorCode":null,"bindSuccess":null})");
 }
 
 TEST(OAuthCallback, DecodesQueryValuesAsFormData) {

@@ -1,0 +1,15 @@
+/// <reference types="vite/client" />
+
+interface ImportMetaEnv {
+  readonly VITE_API_BASE_URL?: string
+  readonly VITE_WS_URL?: string
+  readonly VITE_OSS_URL?: string
+  readonly VITE_UPLOAD_HOST?: string
+  readonly VITE_SITE_URL?: string
+  readonly VITE_AI_WS_URL?: string
+  readonly VITE_AI_APP_ID?: string
+}
+
+interface ImportMeta {
+  readonly env: ImportMetaEnv
+}

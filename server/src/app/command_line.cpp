@@ -1,0 +1,110 @@
+#include "app/command_line.h"
+
+#include "seed/demo_seed.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <regex>
+
+namespace lumivale::server {
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+constexpr std::string_view kUsage =
+    "usage: lumivale-server --listen HOST:PORT --data-dir DIR [--seed demo] [--dev] [--cors-origin "
+    "ORIGIN]...\n"
+    "\n"
+    "  --listen HOST:PORT     address to serve on; port 0 picks a free port\n"
+    "  --data-dir DIR         database and stored objects (created if missing)\n"
+    "  --seed demo            create the demo accounts and chats once\n"
+    "  --dev                  enable development-only routes\n"
+    "  --cors-origin ORIGIN   another browser origin allowed to call the service (repeatable)\n"
+    "\n"
+    "environment:\n"
+    "  LUMIVALE_DEMO_PASSWORD password of the demo accounts (default: the documented demo password)\n";
+
+struct UsageError {
+    std::string message;
+};
+
+void parseListen(std::string_view value, ServerConfig& config) {
+    const auto colon = value.rfind(':');
+    if (colon == std::string_view::npos || colon == 0)
+        throw UsageError{fmt::format("--listen wants HOST:PORT, got '{}'", value)};
+    auto host = value.substr(0, colon);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+        host = host.substr(1, host.size() - 2);
+    const auto port = value.substr(colon + 1);
+    unsigned number = 0;
+    const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), number);
+    if (port.empty() || error != std::errc{} || end != port.data() + port.size() || number > 65535)
+        throw UsageError{fmt::format("--listen has a bad port '{}'", port)};
+    config.host = std::string(host);
+    config.port = static_cast<std::uint16_t>(number);
+}
+
+void addCorsOrigin(std::string_view value, ServerConfig& config) {
+    // Browsers send an origin as scheme://host[:port], never with a path or a trailing slash.
+    static const std::regex origin(R"(^[a-z][a-z0-9+.-]*://[^/\s]+$)");
+    if (!std::regex_match(value.begin(), value.end(), origin))
+        throw UsageError{fmt::format("--cors-origin wants scheme://host[:port], got '{}'", value)};
+    config.corsOrigins.emplace_back(value);
+}
+
+} // namespace
+
+std::variant<ServerConfig, CommandLineExit> parseCommandLine(std::span<const std::string_view> args,
+                                                             std::optional<std::string> demoPassword) {
+    ServerConfig config;
+    config.demoPassword = demoPassword.value_or(std::string(DemoSeed::kDefaultPassword));
+    bool haveListen = false;
+    try {
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            std::string_view option = args[i];
+            std::optional<std::string_view> inlineValue;
+            if (const auto eq = option.find('='); option.starts_with("--") && eq != std::string_view::npos) {
+                inlineValue = option.substr(eq + 1);
+                option = option.substr(0, eq);
+            }
+            const auto value = [&]() -> std::string_view {
+                if (inlineValue)
+                    return *inlineValue;
+                if (i + 1 >= args.size())
+                    throw UsageError{fmt::format("{} needs a value", option)};
+                return args[++i];
+            };
+
+            if (option == "--help" || option == "-h")
+                return CommandLineExit{0, std::string(kUsage)};
+            if (option == "--listen") {
+                parseListen(value(), config);
+                haveListen = true;
+            } else if (option == "--data-dir") {
+                config.dataDir = std::string(value());
+            } else if (option == "--seed") {
+                const auto name = value();
+                if (name != DemoSeed::kName)
+                    throw UsageError{fmt::format("--seed knows only '{}', got '{}'", DemoSeed::kName, name)};
+                config.seed = std::string(name);
+            } else if (option == "--dev" && !inlineValue) {
+                config.dev = true;
+            } else if (option == "--cors-origin") {
+                addCorsOrigin(value(), config);
+            } else {
+                throw UsageError{fmt::format("unknown option '{}'", args[i])};
+            }
+        }
+        if (!haveListen)
+            throw UsageError{"--listen is required"};
+        if (config.dataDir.empty())
+            throw UsageError{"--data-dir is required"};
+    } catch (const UsageError& e) {
+        return CommandLineExit{kUsageError, fmt::format("lumivale-server: {}\n{}", e.message, kUsage)};
+    }
+    return config;
+}
+
+} // namespace lumivale::server

@@ -1,0 +1,141 @@
+#include "app/server.h"
+
+#include "http/router.h"
+#include "log/logger.h"
+#include "res/res_routes.h"
+#include "seed/demo_seed.h"
+#include "storage/database.h"
+#include "storage/migrator.h"
+#include "storage/schema_migrations.h"
+
+#include <fmt/format.h>
+#include <restinio/all.hpp>
+
+#include <atomic>
+#include <future>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
+
+namespace lumivale::server {
+
+namespace {
+
+constexpr std::string_view kDatabaseFile = "lumivale.db";
+
+struct HttpTraits : restinio::default_traits_t {
+    static constexpr bool use_connection_count_limiter = true;
+};
+
+using HttpServer = restinio::http_server_t<HttpTraits>;
+using HttpRunner = restinio::on_pool_runner_t<HttpServer>;
+
+std::filesystem::path prepareDataDir(const std::filesystem::path& dir) {
+    std::error_code error;
+    if (std::filesystem::create_directories(dir, error)) {
+        // It holds password hashes: nobody else needs to read it.
+        std::filesystem::permissions(dir, std::filesystem::perms::owner_all, error);
+    }
+    if (!std::filesystem::is_directory(dir))
+        throw std::runtime_error("cannot create the data directory " + dir.string());
+    return dir / kDatabaseFile;
+}
+
+} // namespace
+
+struct Server::Impl {
+    explicit Impl(ServerConfig c)
+        : config(std::move(c))
+        , database(prepareDataDir(config.dataDir))
+        , router(std::make_shared<Router>(CorsPolicy(config.corsOrigins), config.limits.maxRequestBytes)) {}
+
+    ServerConfig config;
+    Database database;
+    std::shared_ptr<Router> router;
+    std::atomic<std::uint16_t> boundPort{0};
+    std::optional<HttpServer> http;
+    std::optional<HttpRunner> runner;
+};
+
+Server::Server(ServerConfig config)
+    : m_impl(std::make_unique<Impl>(std::move(config))) {
+    applyMigrations(m_impl->database, schemaMigrations());
+    if (m_impl->config.seed == DemoSeed::kName &&
+        DemoSeed(m_impl->config.demoPassword).apply(m_impl->database))
+        logging::info("demo world created");
+    if (m_impl->config.dev)
+        logging::warn("development mode is on: never use it in production");
+    m_impl->router->mount("/api", resRoutes());
+}
+
+Server::~Server() {
+    stop();
+}
+
+void Server::mount(std::string_view prefix, RouteTable routes) {
+    if (m_impl->runner)
+        throw std::logic_error("routes are fixed once the server runs");
+    m_impl->router->mount(prefix, std::move(routes));
+}
+
+void Server::start() {
+    auto& impl = *m_impl;
+    if (impl.runner)
+        throw std::logic_error("the server is already running");
+    const auto& limits = impl.config.limits;
+    impl.http.emplace(restinio::own_io_context(), [&](auto& settings) {
+        settings.address(impl.config.host)
+            .port(impl.config.port)
+            .request_handler([router = impl.router](const restinio::request_handle_t& request) {
+                return router->handle(request);
+            })
+            .read_next_http_message_timelimit(limits.readTimeout)
+            .handle_request_timeout(limits.handleTimeout)
+            .write_http_response_timelimit(limits.writeTimeout)
+            .max_parallel_connections(limits.maxConnections)
+            .incoming_http_msg_limits(restinio::incoming_http_msg_limits_t{}
+                                          .max_body_size(limits.maxRequestBytes)
+                                          .max_url_size(limits.maxUrlBytes)
+                                          .max_field_name_size(limits.maxHeaderNameBytes)
+                                          .max_field_value_size(limits.maxHeaderValueBytes)
+                                          .max_field_count(limits.maxHeaderCount))
+            .acceptor_post_bind_hook([&impl](asio::ip::tcp::acceptor& acceptor) {
+                impl.boundPort = acceptor.local_endpoint().port();
+            });
+    });
+    impl.runner.emplace(limits.threads, *impl.http);
+
+    std::promise<void> opened;
+    impl.runner->start([&opened]() noexcept { opened.set_value(); },
+                       [&opened](std::exception_ptr error) noexcept { opened.set_exception(error); });
+    const bool ipv6 = impl.config.host.find(':') != std::string::npos;
+    const auto address = fmt::format("{}{}{}", ipv6 ? "[" : "", impl.config.host, ipv6 ? "]" : "");
+    try {
+        opened.get_future().get();
+    } catch (const std::exception& e) {
+        // The runner's own stop on a failed open can race with its start and miss; stop the loop here.
+        impl.http->io_context().stop();
+        impl.runner->wait();
+        impl.runner.reset();
+        impl.http.reset();
+        throw std::runtime_error(
+            fmt::format("cannot listen on {}:{}: {}", address, impl.config.port, e.what()));
+    }
+    logging::info("listening on {}:{}", address, port());
+}
+
+std::uint16_t Server::port() const {
+    return m_impl->boundPort;
+}
+
+void Server::stop() {
+    auto& impl = *m_impl;
+    if (!impl.runner)
+        return;
+    impl.runner->stop();
+    impl.runner->wait();
+    impl.runner.reset();
+    impl.http.reset();
+}
+
+} // namespace lumivale::server

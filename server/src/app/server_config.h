@@ -1,0 +1,43 @@
+#pragma once
+
+#include "http/route.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace lumivale::server {
+
+struct ServerLimits {
+    // What one request may carry at all; a body above a route's own limit but within this one gets
+    // an envelope, a bigger one closes the connection before it is read.
+    std::size_t maxRequestBytes = 8 * kJsonBodyLimit;
+    std::size_t maxUrlBytes = 8 * 1024;
+    std::size_t maxHeaderNameBytes = 256;
+    std::size_t maxHeaderValueBytes = 8 * 1024;
+    std::size_t maxHeaderCount = 100;
+    std::size_t maxConnections = 1024;
+    std::chrono::seconds readTimeout{30};
+    std::chrono::seconds handleTimeout{30};
+    std::chrono::seconds writeTimeout{30};
+    std::size_t threads = std::max(2u, std::thread::hardware_concurrency());
+};
+
+struct ServerConfig {
+    std::string host;
+    std::uint16_t port = 0; // 0 picks a free port; the log names the one bound
+    std::filesystem::path dataDir;
+    std::optional<std::string> seed;
+    std::string demoPassword;
+    bool dev = false;                     // development-only routes and helpers
+    std::vector<std::string> corsOrigins; // in addition to the built-in ones
+    ServerLimits limits;
+};
+
+} // namespace lumivale::server

@@ -1,0 +1,122 @@
+#include "http/router.h"
+
+#include "http/api_error.h"
+#include "http/envelope.h"
+#include "log/logger.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <stdexcept>
+
+namespace lumivale::server {
+
+namespace {
+
+std::string_view toStringView(restinio::string_view_t value) {
+    return {value.data(), value.size()};
+}
+
+std::string formatBytes(std::size_t bytes) {
+    if (bytes % (1024 * 1024) == 0)
+        return fmt::format("{} MiB", bytes / (1024 * 1024));
+    if (bytes % 1024 == 0)
+        return fmt::format("{} KiB", bytes / 1024);
+    return fmt::format("{} 字节", bytes);
+}
+
+} // namespace
+
+Router::Router(CorsPolicy cors, std::size_t transportBodyLimit)
+    : m_cors(std::move(cors))
+    , m_transportBodyLimit(transportBodyLimit) {
+    m_routes.non_matched_request_handler([this](restinio::request_handle_t request) {
+        const auto started = Clock::now();
+        return respond(request,
+                       failure(ResultCode::SELECT_ERR,
+                               fmt::format("接口不存在：{} {}", request->header().method().c_str(),
+                                           toStringView(request->header().path())),
+                               restinio::status_not_found()),
+                       started);
+    });
+}
+
+void Router::mount(std::string_view prefix, RouteTable routes) {
+    for (auto& route : routes) {
+        const auto path = fmt::format("{}{}", prefix, route.path);
+        if (route.maxBodyBytes > m_transportBodyLimit)
+            throw std::logic_error(fmt::format("route {} accepts more than the connection reads", path));
+        m_routes.add_handler(route.method, path,
+                             [this, route = std::move(route)](const restinio::request_handle_t& request,
+                                                              restinio::router::route_params_t params) {
+                                 return dispatch(route, request, params);
+                             });
+    }
+}
+
+restinio::request_handling_status_t Router::handle(const restinio::request_handle_t& request) const {
+    if (request->header().method() == restinio::http_method_options()) {
+        const auto started = Clock::now();
+        Response preflight;
+        preflight.status = restinio::status_no_content();
+        preflight.contentType.clear();
+        return respond(request, std::move(preflight), started, true);
+    }
+    try {
+        return m_routes(request);
+    } catch (const std::exception&) {
+        // Matching decodes the path and throws on a malformed one; handlers never throw out of dispatch.
+        return respond(request,
+                       failure(ResultCode::PARAM_ERR, "请求路径格式错误", restinio::status_bad_request()),
+                       Clock::now());
+    }
+}
+
+restinio::request_handling_status_t Router::dispatch(const Route& route,
+                                                     const restinio::request_handle_t& request,
+                                                     const restinio::router::route_params_t& params) const {
+    const auto started = Clock::now();
+    if (request->body().size() > route.maxBodyBytes)
+        return respond(request,
+                       failure(ResultCode::PARAM_ERR,
+                               fmt::format("请求体过大，上限为 {}", formatBytes(route.maxBodyBytes)),
+                               restinio::status_payload_too_large()),
+                       started);
+    try {
+        return respond(request, route.handler(Request(*request, params)), started);
+    } catch (const ApiError& e) {
+        return respond(request, failure(e.code(), e.what(), e.status()), started);
+    } catch (const std::exception& e) {
+        logging::error("{} {} failed: {}", request->header().method().c_str(),
+                       toStringView(request->header().path()), e.what());
+        return respond(
+            request, failure(ResultCode::DEFAULT_ERR, {}, restinio::status_internal_server_error()), started);
+    }
+}
+
+restinio::request_handling_status_t Router::respond(const restinio::request_handle_t& request,
+                                                    Response response, Clock::time_point started,
+                                                    bool preflight) const {
+    const auto origin = request->header().opt_value_of(restinio::http_field::origin);
+    const auto originView = origin ? std::optional<std::string_view>(toStringView(*origin)) : std::nullopt;
+    if (preflight)
+        m_cors.addPreflightHeaders(originView, response.headers);
+    else
+        m_cors.addResponseHeaders(originView, response.headers);
+
+    auto builder = request->create_response(response.status);
+    if (!response.contentType.empty())
+        builder.append_header(restinio::http_field::content_type, response.contentType);
+    for (auto& [name, value] : response.headers)
+        builder.append_header(std::move(name), std::move(value));
+    builder.set_body(std::move(response.body));
+    builder.done();
+
+    const std::chrono::duration<double, std::milli> took = Clock::now() - started;
+    logging::info("{} {} {} {:.1f} ms", request->header().method().c_str(),
+                  toStringView(request->header().path()), response.status.status_code().raw_code(),
+                  took.count());
+    return restinio::request_accepted();
+}
+
+} // namespace lumivale::server

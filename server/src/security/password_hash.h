@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lumivale::server {
+
+// An argon2id hash string (libsodium's own format, salt and limits included) fit for storage.
+std::string hashPassword(std::string_view password);
+
+} // namespace lumivale::server
