@@ -20,6 +20,7 @@ HostContext::HostContext(OriginPolicy originPolicy, QObject* parent)
 void HostContext::emitEvent(const QString& event, const QString& payloadJson) {
     if (!isJsonText(payloadJson))
         return;
+    emit eventSent(QString(), event, payloadJson);
     for (WebWindow* window : m_windows.windows())
         if (window->bridge())
             emit window->bridge()->hostEvent(event, payloadJson);
@@ -27,7 +28,10 @@ void HostContext::emitEvent(const QString& event, const QString& payloadJson) {
 
 bool HostContext::emitEventTo(const QString& label, const QString& event, const QString& payloadJson) {
     WebWindow* window = m_windows.find(label);
-    if (!window || !window->bridge() || !isJsonText(payloadJson))
+    if (!isJsonText(payloadJson))
+        return false;
+    emit eventSent(label, event, payloadJson);
+    if (!window || !window->bridge())
         return false;
     emit window->bridge()->hostEvent(event, payloadJson);
     return true;

@@ -20,6 +20,11 @@ public:
     void emitEvent(const QString& event, const QString& payloadJson);
     bool emitEventTo(const QString& label, const QString& event, const QString& payloadJson);
 
+signals:
+    // Every event the host sends, for parts of the host (and tests) that follow them; an empty
+    // target means every window.
+    void eventSent(const QString& targetLabel, const QString& event, const QString& payloadJson);
+
 private:
     CommandRouter m_router;
     WindowRegistry m_windows{this};
