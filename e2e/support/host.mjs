@@ -5,11 +5,13 @@ import puppeteer from 'puppeteer-core'
 import { startDisplay } from './display.mjs'
 import { hostBinary } from './paths.mjs'
 import { freePort, startProcess, waitFor } from './process.mjs'
+import { startTrayHost } from './x11.mjs'
 
 // The real desktop host on a private display, with its own home and data directories,
 // driven over the DevTools protocol.
-export async function startHost({ args = [] } = {}) {
+export async function startHost({ args = [], tray = false } = {}) {
   const display = await startDisplay()
+  const trayHost = tray ? await startTrayHost(display.display) : null
   const home = await fs.mkdtemp(path.join(os.tmpdir(), 'lumivale-home-'))
   const runtimeDir = path.join(home, 'runtime')
   await fs.mkdir(runtimeDir, { mode: 0o700 })
@@ -38,6 +40,7 @@ export async function startHost({ args = [] } = {}) {
 
   return {
     env,
+    display: display.display,
     browser,
     output: proc.output,
     exited: proc.exited,
@@ -62,6 +65,7 @@ export async function startHost({ args = [] } = {}) {
     async stop() {
       await browser.disconnect().catch(() => {})
       await proc.stop()
+      await trayHost?.stop()
       await display.stop()
       await fs.rm(home, { recursive: true, force: true })
     },

@@ -40,7 +40,6 @@ QStringList argumentsOf(int argc, char** argv) {
 int runHost(int argc, char** argv, const AssetTable& assets) {
     QCoreApplication::setApplicationName(AppConfig::kIdentifier);
     QCoreApplication::setApplicationVersion(AppConfig::kVersion);
-    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(AppConfig::kChineseName));
     const QStringList arguments = argumentsOf(argc, argv);
 
     // Single instance first: a second start hands over its arguments and ends before any window exists.
