@@ -42,7 +42,7 @@ lint:
 
 format:
 	npx eslint . --fix
-	find src server tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	git ls-files -z -- '*.cpp' '*.h' | xargs -0 -r clang-format -i
 
 clean:
 	rm -rf $(BUILD_DIR) client/dist
