@@ -8,6 +8,7 @@
 #include "desktops/tray/tray.h"
 #include "facilities/deeplink.h"
 #include "facilities/process.h"
+#include "facilities/schemeregistration.h"
 #include "facilities/tray.h"
 #include "lib/appconfig.h"
 #include "lib/assetscheme.h"
@@ -41,6 +42,17 @@ int runHost(int argc, char** argv, const AssetTable& assets) {
     QCoreApplication::setApplicationName(AppConfig::kIdentifier);
     QCoreApplication::setApplicationVersion(AppConfig::kVersion);
     const QStringList arguments = argumentsOf(argc, argv);
+
+    // The install step: make this executable the desktop's handler of the program's URL scheme.
+    if (arguments == QStringList{QStringLiteral("--register-scheme")}) {
+        QCoreApplication app(argc, argv);
+        QString error;
+        if (SchemeRegistration::registerScheme(AppConfig::kDeepLinkScheme,
+                                               QCoreApplication::applicationFilePath(), &error))
+            return EXIT_SUCCESS;
+        HostLog::err(QStringLiteral("岚讯: cannot register the lumivale scheme: ") + error);
+        return EXIT_FAILURE;
+    }
 
     // Single instance first: a second start hands over its arguments and ends before any window exists.
     const QString dataDirectory = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
