@@ -9,7 +9,7 @@ import { startTrayHost } from './x11.mjs'
 
 // The real desktop host on a private display, with its own home and data directories,
 // driven over the DevTools protocol.
-export async function startHost({ args = [], tray = false } = {}) {
+export async function startHost({ args = [], tray = false, binary = hostBinary, env: extraEnv = {} } = {}) {
   const display = await startDisplay()
   const trayHost = tray ? await startTrayHost(display.display) : null
   const home = await fs.mkdtemp(path.join(os.tmpdir(), 'lumivale-home-'))
@@ -27,9 +27,10 @@ export async function startHost({ args = [], tray = false } = {}) {
     QTWEBENGINE_DISABLE_SANDBOX: '1',
     QTWEBENGINE_CHROMIUM_FLAGS: '--disable-gpu',
     QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${debugPort}`,
+    ...extraEnv,
   }
   delete env.LUMIVALE_DEV_URL
-  const proc = startProcess(hostBinary, args, { env })
+  const proc = startProcess(binary, args, { env })
   const browserURL = `http://127.0.0.1:${debugPort}`
   await waitFor(async () => {
     if (proc.child.exitCode !== null)
@@ -56,7 +57,7 @@ export async function startHost({ args = [], tray = false } = {}) {
     },
     /** Runs another start of the program with the same user environment. */
     async startAgain(extraArgs = []) {
-      const second = startProcess(hostBinary, extraArgs, { env: { ...env, QTWEBENGINE_REMOTE_DEBUGGING: '' } })
+      const second = startProcess(binary, extraArgs, { env: { ...env, QTWEBENGINE_REMOTE_DEBUGGING: '' } })
       const result = await Promise.race([second.exited, new Promise(r => setTimeout(() => r(null), 15000))])
       if (!result)
         await second.stop('SIGKILL')

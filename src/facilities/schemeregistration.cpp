@@ -1,5 +1,6 @@
 #include "facilities/schemeregistration.h"
 
+#include "facilities/autostartentry.h"
 #include "lib/appconfig.h"
 
 #include <QDir>
@@ -86,12 +87,6 @@ bool writeDefaultHandler(const QString& mime, const QString& entry, QString* err
     return true;
 }
 
-// Desktop entry values must escape backslashes and quote the program path.
-QString quotedExec(const QString& executable) {
-    QString escaped = executable;
-    escaped.replace('\\', "\\\\").replace('"', "\\\"").replace('`', "\\`").replace('$', "\\$");
-    return '"' + escaped + '"';
-}
 } // namespace
 
 bool isRegistered(const QString& scheme) {
@@ -100,19 +95,20 @@ bool isRegistered(const QString& scheme) {
 }
 
 bool registerScheme(const QString& scheme, const QString& executable, QString* error) {
-    const QString text = QStringLiteral("[Desktop Entry]\n"
-                                        "Type=Application\n"
-                                        "Name=%1\n"
-                                        "Comment=%2\n"
-                                        "Exec=%3 %u\n"
-                                        "Icon=%4\n"
-                                        "Terminal=false\n"
-                                        "NoDisplay=false\n"
-                                        "Categories=Network;InstantMessaging;\n"
-                                        "MimeType=%5;\n")
-                             .arg(QString::fromUtf8(AppConfig::kChineseName),
-                                  QString::fromUtf8(AppConfig::kDescription), quotedExec(executable),
-                                  QFileInfo(executable).absolutePath() + "/icons/icon.png", mimeType(scheme));
+    const QString text =
+        QStringLiteral("[Desktop Entry]\n"
+                       "Type=Application\n"
+                       "Name=%1\n"
+                       "Comment=%2\n"
+                       "Exec=%3 %u\n"
+                       "Icon=%4\n"
+                       "Terminal=false\n"
+                       "NoDisplay=false\n"
+                       "Categories=Network;InstantMessaging;\n"
+                       "MimeType=%5;\n")
+            .arg(QString::fromUtf8(AppConfig::kChineseName), QString::fromUtf8(AppConfig::kDescription),
+                 AutostartEntry::execValue({executable}),
+                 QFileInfo(executable).absolutePath() + "/icons/icon.png", mimeType(scheme));
     QDir().mkpath(QFileInfo(entryPath(scheme)).absolutePath());
     QSaveFile out(entryPath(scheme));
     if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0 || !out.commit()) {

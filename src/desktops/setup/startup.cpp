@@ -83,7 +83,7 @@ int runHost(int argc, char** argv, const AssetTable& assets) {
     // Facilities in their fixed order, then the host's own commands.
     deepLinks.registerCommands();
     registerProcessFacility(context.router(), instance);
-    registerFacilities(context, factory);
+    registerFacilities(context, factory, instance);
     registerNativeCommands(context, factory);
 
     QObject::connect(&instance, &SingleInstance::secondInstance, &context,
