@@ -1,6 +1,9 @@
 #include "lib/webwindow.h"
 
+#include "lib/filedrop.h"
+
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QEvent>
 
 WebWindow::WebWindow(QString label, QWidget* parent)
@@ -34,4 +37,11 @@ void WebWindow::changeEvent(QEvent* event) {
     QWebEngineView::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && m_hideOnFocusLoss && isVisible() && !isActiveWindow())
         hide();
+}
+
+void WebWindow::dropEvent(QDropEvent* event) {
+    if (const QString payload = fileDropPayload(*event->mimeData(), event->position(), devicePixelRatioF());
+        !payload.isEmpty())
+        emit filesDropped(payload);
+    QWebEngineView::dropEvent(event);
 }

@@ -30,10 +30,13 @@ public:
 signals:
     // The window accepted a close and is going away; its label is free from now on.
     void closed();
+    // Local files were dropped on the window; the page still receives the drop itself.
+    void filesDropped(const QString& payloadJson);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     QString m_label;

@@ -159,4 +159,6 @@ export interface ShellEvents {
   'deep-link://new-url': string[]
   'window://created': { label: string }
   'window://error': { label: string, error: string }
+  /** To the window the files were dropped on; the position in physical pixels inside it. */
+  'window://drag-drop': { paths: string[], position: { x: number, y: number } }
 }

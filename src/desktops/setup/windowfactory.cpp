@@ -44,6 +44,10 @@ WebWindow* WindowFactory::build(const WindowRecipe& recipe, QString* error) {
     attachBehaviour(window, recipe);
 
     m_context.windows().add(window);
+    QObject::connect(window, &WebWindow::filesDropped, window,
+                     [this, label = recipe.label](const QString& payload) {
+                         m_context.emitEventTo(label, QStringLiteral("window://drag-drop"), payload);
+                     });
     window->load(AppConfig::clientUrl(recipe.route));
     if (recipe.visible)
         window->show();
