@@ -33,8 +33,8 @@ TEST(AccessLogTest, RecordsEachAnswerWithoutSecrets) {
         EXPECT_EQ(text.find(secret), std::string::npos) << secret << " leaked into:\n" << text;
 
     for (const auto* line :
-         {R"(GET /api/res/system/constant 200 \d+\.\d ms)", R"(POST /api/user/login/pwd/all 404 \d+\.\d ms)",
-          R"(POST /api/res/system/constant 404 \d+\.\d ms)", R"(GET /ws/ 404 \d+\.\d ms)"})
+         {R"(GET /api/res/system/constant 200 \d+\.\d ms)", R"(POST /api/user/login/pwd/all 200 \d+\.\d ms)",
+          R"(POST /api/res/system/constant 404 \d+\.\d ms)", R"(GET /ws/ 400 \d+\.\d ms)"})
         EXPECT_TRUE(std::regex_search(text, std::regex(line))) << line << " missing from:\n" << text;
 }
 

@@ -16,12 +16,16 @@ constexpr int kUsageError = 2;
 constexpr std::string_view kUsage =
     "usage: lumivale-server --listen HOST:PORT --data-dir DIR [--seed demo] [--dev] [--cors-origin "
     "ORIGIN]...\n"
+    "                       [--secret-file FILE] [--release-dir DIR --signing-key FILE]\n"
     "\n"
     "  --listen HOST:PORT     address to serve on; port 0 picks a free port\n"
     "  --data-dir DIR         database and stored objects (created if missing)\n"
     "  --seed demo            create the demo accounts and chats once\n"
     "  --dev                  enable development-only routes\n"
     "  --cors-origin ORIGIN   another browser origin allowed to call the service (repeatable)\n"
+    "  --secret-file FILE     key that signs upload tokens (default: made once in the data directory)\n"
+    "  --release-dir DIR      release.json and the package files of the release to announce\n"
+    "  --signing-key FILE     unencrypted minisign secret key signing those packages\n"
     "\n"
     "environment:\n"
     "  LUMIVALE_DEMO_PASSWORD password of the demo accounts (default: the documented demo password)\n";
@@ -93,6 +97,12 @@ std::variant<ServerConfig, CommandLineExit> parseCommandLine(std::span<const std
                 config.dev = true;
             } else if (option == "--cors-origin") {
                 addCorsOrigin(value(), config);
+            } else if (option == "--secret-file") {
+                config.secretFile = std::string(value());
+            } else if (option == "--release-dir") {
+                config.releaseDir = std::string(value());
+            } else if (option == "--signing-key") {
+                config.signingKey = std::string(value());
             } else {
                 throw UsageError{fmt::format("unknown option '{}'", args[i])};
             }
@@ -101,6 +111,8 @@ std::variant<ServerConfig, CommandLineExit> parseCommandLine(std::span<const std
             throw UsageError{"--listen is required"};
         if (config.dataDir.empty())
             throw UsageError{"--data-dir is required"};
+        if (config.releaseDir.has_value() != config.signingKey.has_value())
+            throw UsageError{"--release-dir and --signing-key go together"};
     } catch (const UsageError& e) {
         return CommandLineExit{kUsageError, fmt::format("lumivale-server: {}\n{}", e.message, kUsage)};
     }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "auth/account_policy.h"
 #include "http/route.h"
+#include "push/push_policy.h"
 
 #include <algorithm>
 #include <chrono>
@@ -38,6 +40,11 @@ struct ServerConfig {
     bool dev = false;                     // development-only routes and helpers
     std::vector<std::string> corsOrigins; // in addition to the built-in ones
     ServerLimits limits;
+    AccountPolicy accounts;
+    PushPolicy push;
+    std::optional<std::filesystem::path> secretFile; // upload-token key; made in the data dir when unset
+    std::optional<std::filesystem::path> releaseDir; // the release the feed announces, when there is one
+    std::optional<std::filesystem::path> signingKey; // minisign secret key signing the release's packages
 };
 
 } // namespace lumivale::server

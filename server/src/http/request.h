@@ -23,6 +23,8 @@ public:
     // Decoded as browsers encode forms and query strings ('+' is a space).
     std::optional<std::string> query(std::string_view name) const;
     std::optional<std::string_view> header(std::string_view name) const;
+    // The peer's IP address as text, without the port.
+    std::string remoteAddress() const { return m_request.remote_endpoint().address().to_string(); }
     const std::string& body() const { return m_request.body(); }
 
     // The body as a JSON object; throws a PARAM_ERR ApiError when it is not one.

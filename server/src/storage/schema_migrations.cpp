@@ -7,8 +7,10 @@
 namespace lumivale::server {
 
 std::span<const Migration> schemaMigrations() {
-    static const std::array<Migration, 1> migrations{{
+    static const std::array<Migration, 3> migrations{{
         {1, "initial schema", migrations::kInitialSchema},
+        {2, "accounts, sessions and codes", migrations::kAccountsSchema},
+        {3, "object store and version log", migrations::kObjectStoreSchema},
     }};
     return migrations;
 }

@@ -25,8 +25,9 @@ std::string_view trim(std::string_view text) {
     return text;
 }
 
-// Status line and header fields of a response head (everything before the blank line).
-HttpResponse parseHead(std::string_view head) {
+} // namespace
+
+HttpResponse parseResponseHead(std::string_view head) {
     HttpResponse response;
     auto lineEnd = head.find("\r\n");
     const auto statusLine = head.substr(0, lineEnd);
@@ -47,8 +48,6 @@ HttpResponse parseHead(std::string_view head) {
     }
     return response;
 }
-
-} // namespace
 
 std::optional<std::string> HttpResponse::header(std::string_view name) const {
     const auto it = std::find_if(headers.begin(), headers.end(), [name](const auto& header) {
@@ -76,7 +75,7 @@ HttpResponse HttpClient::request(std::string_view method, std::string_view targe
         if (!connection.receiveSome(received))
             throw TransportError("connection closed before a response");
     }
-    auto response = parseHead(std::string_view(received).substr(0, headEnd));
+    auto response = parseResponseHead(std::string_view(received).substr(0, headEnd));
     response.body = received.substr(headEnd + 4);
 
     if (response.header("Transfer-Encoding"))

@@ -23,6 +23,9 @@ struct HttpResponse {
     nlohmann::json json() const { return nlohmann::json::parse(body); }
 };
 
+// The status line and header fields of a response head (everything before the blank line).
+HttpResponse parseResponseHead(std::string_view head);
+
 // HTTP/1.1 over a fresh connection per request, so each case sees the service as a new caller.
 // Throws TransportError when the service drops the connection instead of answering.
 class HttpClient {

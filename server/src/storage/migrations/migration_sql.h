@@ -6,5 +6,7 @@
 namespace lumivale::server::migrations {
 
 extern const std::string_view kInitialSchema;
+extern const std::string_view kAccountsSchema;
+extern const std::string_view kObjectStoreSchema;
 
 } // namespace lumivale::server::migrations

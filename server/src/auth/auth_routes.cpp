@@ -1,0 +1,274 @@
+#include "auth/auth_routes.h"
+
+#include "auth/account_rules.h"
+#include "auth/client_identity.h"
+#include "http/api_error.h"
+#include "http/envelope.h"
+#include "model/gender.h"
+#include "security/password_hash.h"
+
+#include <SQLiteCpp/Statement.h>
+
+#include <optional>
+
+namespace lumivale::server {
+
+namespace {
+
+using Opened = SessionStore::Opened;
+
+constexpr std::string_view kWrongCredentials = "账号或密码错误";
+constexpr std::string_view kWrongCode = "验证码错误或已过期";
+
+struct Account {
+    std::int64_t id = 0;
+    std::optional<std::string> passwordHash;
+    bool enabled = false;
+};
+
+std::string_view addressColumn(CodeChannel channel) {
+    return channel == CodeChannel::EMAIL ? "email" : "phone";
+}
+
+std::string_view addressName(CodeChannel channel) {
+    return channel == CodeChannel::EMAIL ? "邮箱" : "手机号";
+}
+
+std::optional<Account> findAccount(SQLite::Database& connection, std::string_view column,
+                                   const std::string& value) {
+    // `column` is one of our own names, never input.
+    SQLite::Statement query(connection,
+                            fmt::format("SELECT id, password_hash, status FROM users WHERE {} = ?", column));
+    query.bind(1, value);
+    if (!query.executeStep())
+        return std::nullopt;
+    Account account{query.getColumn(0).getInt64(), std::nullopt, query.getColumn(2).getInt() == 1};
+    if (!query.getColumn(1).isNull())
+        account.passwordHash = query.getColumn(1).getString();
+    return account;
+}
+
+// The account of a password sign-in: a username, an e-mail address or a phone number.
+std::optional<Account> findSignInAccount(SQLite::Database& connection, const std::string& account) {
+    if (account.find('@') != std::string::npos)
+        return findAccount(connection, "email", account);
+    if (!account.empty() && !std::isalpha(static_cast<unsigned char>(account.front()))) {
+        try {
+            return findAccount(connection, "phone", account_rules::phone("username", account));
+        } catch (const ApiError&) {
+            return std::nullopt;
+        }
+    }
+    return findAccount(connection, "username", account);
+}
+
+bool taken(SQLite::Database& connection, std::string_view column, const std::string& value) {
+    return findAccount(connection, column, value).has_value();
+}
+
+// Spends about as long as a real check, so the answer time does not tell whether the account exists.
+bool verifyAgainstNobody(const std::string& password) {
+    static const std::string decoy = hashPassword("decoy-password-that-matches-nothing");
+    verifyPassword(password, decoy);
+    return false;
+}
+
+// Signs the device in and ends the older session of the same device, whose push connections learn why.
+Response signedIn(AccountServices& services, const Opened& opened) {
+    services.hub.endSessions(opened.replaced, ResultCode::TOKEN_EXPIRED_ERR);
+    return success(opened.token);
+}
+
+Response loginByPassword(AccountServices& services, const Request& request) {
+    const auto body = request.jsonBody();
+    const auto account = body.required<std::string>("username");
+    const auto password = body.required<std::string>("password");
+    account_rules::signInAccount("username", account);
+    account_rules::signInPassword("password", password);
+
+    const std::vector<std::string> subjects{SignInThrottle::accountSubject(account),
+                                            SignInThrottle::addressSubject(request.remoteAddress())};
+    const auto found = services.database.withConnection([&](SQLite::Database& connection) {
+        services.throttle.check(connection, subjects);
+        return findSignInAccount(connection, account);
+    });
+    // Slow on purpose; no lock is held meanwhile.
+    const bool correct = found && found->passwordHash ? verifyPassword(password, *found->passwordHash)
+                                                      : verifyAgainstNobody(password);
+    if (!correct) {
+        services.database.transaction(
+            [&](SQLite::Database& connection) { services.throttle.recordFailure(connection, subjects); });
+        throw paramError(std::string(kWrongCredentials));
+    }
+    if (!found->enabled)
+        throw ApiError(ResultCode::STATUS_OFF_ERR, std::string(resultMessage(ResultCode::STATUS_OFF_ERR)));
+
+    const auto opened = services.database.transaction([&](SQLite::Database& connection) {
+        services.throttle.clear(connection, subjects.front());
+        return services.sessions.open(connection, found->id, callerUserAgent(request),
+                                      request.remoteAddress());
+    });
+    return signedIn(services, opened);
+}
+
+Response loginByCode(AccountServices& services, const Request& request, CodeChannel channel) {
+    const auto field = channel == CodeChannel::EMAIL ? "email" : "phone";
+    const auto body = request.jsonBody();
+    const auto address = account_rules::address(field, body.required<std::string>(field), channel);
+    const auto code = body.required<std::string>("code");
+    account_rules::code("code", code);
+
+    bool disabled = false;
+    const auto opened =
+        services.database.transaction([&](SQLite::Database& connection) -> std::optional<Opened> {
+            const auto account = findAccount(connection, addressColumn(channel), address);
+            if (!account || !services.codes.consume(connection, address, CodePurpose::LOGIN, code))
+                return std::nullopt;
+            if (!account->enabled) {
+                disabled = true;
+                return std::nullopt;
+            }
+            // Signing in with a code proves the address.
+            SQLite::Statement verified(connection,
+                                       fmt::format("UPDATE users SET is_{}_verified = 1 WHERE id = ?",
+                                                   channel == CodeChannel::EMAIL ? "email" : "phone"));
+            verified.bind(1, account->id);
+            verified.exec();
+            return services.sessions.open(connection, account->id, callerUserAgent(request),
+                                          request.remoteAddress());
+        });
+    if (disabled)
+        throw ApiError(ResultCode::STATUS_OFF_ERR, std::string(resultMessage(ResultCode::STATUS_OFF_ERR)));
+    if (!opened)
+        throw paramError(std::string(kWrongCode));
+    return signedIn(services, *opened);
+}
+
+Response sendCode(AccountServices& services, const Request& request, std::string_view purpose) {
+    const auto channel = account_rules::channel(request.query("type"));
+    const auto address = account_rules::address("address", request.pathParam("address"), channel);
+    const bool registered = services.database.withConnection(
+        [&](SQLite::Database& connection) { return taken(connection, addressColumn(channel), address); });
+    if (purpose == CodePurpose::LOGIN && !registered)
+        throw ApiError(ResultCode::SELECT_ERR, fmt::format("该{}尚未注册", addressName(channel)));
+    if (purpose == CodePurpose::REGISTER && registered)
+        throw ApiError(ResultCode::INSERT_ERR, fmt::format("该{}已被注册", addressName(channel)));
+    services.codes.issue(address, channel, purpose);
+    return success();
+}
+
+std::int64_t insertAccount(SQLite::Database& connection, const std::string& username,
+                           const std::optional<std::string>& passwordHash, std::optional<CodeChannel> channel,
+                           const std::string& address, std::int64_t now) {
+    SQLite::Statement insert(connection,
+                             "INSERT INTO users (username, email, phone, nickname, gender, password_hash,"
+                             " is_email_verified, is_phone_verified, created_at, updated_at)"
+                             " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    insert.bind(1, username);
+    if (channel == CodeChannel::EMAIL)
+        insert.bind(2, address);
+    if (channel == CodeChannel::PHONE)
+        insert.bind(3, address);
+    insert.bind(4, username);
+    insert.bind(5, std::string(Gender::DEFAULT));
+    if (passwordHash)
+        insert.bind(6, *passwordHash);
+    insert.bind(7, channel == CodeChannel::EMAIL ? 1 : 0);
+    insert.bind(8, channel == CodeChannel::PHONE ? 1 : 0);
+    insert.bind(9, now);
+    insert.bind(10, now);
+    insert.exec();
+    return connection.getLastInsertRowid();
+}
+
+// Registration type: 0 phone and code, 1 e-mail and code, 2 username and password.
+Response registerAccount(AccountServices& services, const Request& request) {
+    const auto body = request.jsonBody();
+    const auto type = body.required<std::int64_t>("type");
+    if (type < 0 || type > 2)
+        throw paramError("参数 type：应为 0（手机号）、1（邮箱）或 2（常规）");
+    const auto username = body.required<std::string>("username");
+    account_rules::username("username", username);
+
+    std::optional<CodeChannel> channel;
+    std::string address;
+    std::string code;
+    std::optional<std::string> passwordHash;
+    if (type == 2) {
+        const auto password = body.required<std::string>("password");
+        const auto second = body.required<std::string>("secondPassword");
+        account_rules::password("password", password);
+        account_rules::password("secondPassword", second);
+        if (password != second)
+            throw paramError("参数 secondPassword：两次密码不一致");
+        passwordHash = hashPassword(password);
+    } else {
+        channel = static_cast<CodeChannel>(type);
+        const auto field = channel == CodeChannel::EMAIL ? "email" : "phone";
+        address = account_rules::address(field, body.required<std::string>(field), *channel);
+        code = body.required<std::string>("code");
+        account_rules::code("code", code);
+    }
+
+    const auto opened =
+        services.database.transaction([&](SQLite::Database& connection) -> std::optional<Opened> {
+            if (taken(connection, "username", username))
+                throw ApiError(ResultCode::INSERT_ERR, "该用户名已被使用");
+            if (channel) {
+                if (taken(connection, addressColumn(*channel), address))
+                    throw ApiError(ResultCode::INSERT_ERR,
+                                   fmt::format("该{}已被注册", addressName(*channel)));
+                if (!services.codes.consume(connection, address, CodePurpose::REGISTER, code))
+                    return std::nullopt;
+            }
+            const auto id =
+                insertAccount(connection, username, passwordHash, channel, address, services.policy.clock());
+            return services.sessions.open(connection, id, callerUserAgent(request), request.remoteAddress());
+        });
+    if (!opened)
+        throw paramError(std::string(kWrongCode));
+    return signedIn(services, *opened);
+}
+
+Response usernameFree(AccountServices& services, const Request& request) {
+    const auto username = request.query("username").value_or("");
+    if (username.empty())
+        throw paramError("缺少参数 username");
+    const bool used = services.database.withConnection(
+        [&](SQLite::Database& connection) { return taken(connection, "username", username); });
+    if (used)
+        throw ApiError(ResultCode::INSERT_ERR, "该用户名已被使用");
+    return success();
+}
+
+Response signOut(AccountServices& services, const Request& request) {
+    const auto session = services.authenticator.require(request);
+    services.database.transaction(
+        [&](SQLite::Database& connection) { services.sessions.revoke(connection, session.id); });
+    services.hub.endSessions({session.id}, ResultCode::TOKEN_EXPIRED_ERR);
+    return success();
+}
+
+} // namespace
+
+RouteTable authRoutes(AccountServices& services) {
+    auto& s = services;
+    return {
+        {restinio::http_method_post(), "/user/login/pwd/all",
+         [&s](const Request& r) { return loginByPassword(s, r); }},
+        {restinio::http_method_post(), "/user/login/email",
+         [&s](const Request& r) { return loginByCode(s, r, CodeChannel::EMAIL); }},
+        {restinio::http_method_post(), "/user/login/phone",
+         [&s](const Request& r) { return loginByCode(s, r, CodeChannel::PHONE); }},
+        {restinio::http_method_get(), "/user/login/code/:address",
+         [&s](const Request& r) { return sendCode(s, r, CodePurpose::LOGIN); }},
+        {restinio::http_method_get(), "/user/register/code/:address",
+         [&s](const Request& r) { return sendCode(s, r, CodePurpose::REGISTER); }},
+        {restinio::http_method_post(), "/user/register/v2",
+         [&s](const Request& r) { return registerAccount(s, r); }},
+        {restinio::http_method_get(), "/user/exist", [&s](const Request& r) { return usernameFree(s, r); }},
+        {restinio::http_method_delete(), "/user/exit", [&s](const Request& r) { return signOut(s, r); }},
+    };
+}
+
+} // namespace lumivale::server

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "auth/account_services.h"
+#include "http/route.h"
+
+namespace lumivale::server {
+
+// Sign-in (password, e-mail code, phone code), the sign-in and registration codes, registration,
+// the username check and sign-out.
+RouteTable authRoutes(AccountServices& services);
+
+} // namespace lumivale::server

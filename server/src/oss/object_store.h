@@ -1,0 +1,53 @@
+#pragma once
+
+#include "oss/staged_file.h"
+#include "storage/database.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lumivale::server {
+
+struct StoredObject {
+    std::string key;
+    std::int64_t ownerId = 0;
+    std::uint64_t size = 0;
+    std::string contentType;
+    std::string etag;
+    std::int64_t createdAt = 0;
+};
+
+// Object files under `<data dir>/objects/<key>`, their owner, size and type in SQLite. Keys are
+// checked by the callers (isSafeObjectKey) before they reach the store.
+class ObjectStore {
+public:
+    enum class Removal { Removed, Missing, NotOwner };
+
+    ObjectStore(const std::filesystem::path& dataDir, Database& database);
+
+    // Where new objects and upload parts are written before they are complete.
+    const std::filesystem::path& stagingDir() const { return m_stagingDir; }
+
+    // Changes made in the same transaction as the new object's row.
+    using Alongside = std::function<void(SQLite::Database&)>;
+
+    // Moves a finished staged file under `key`; nothing when the key is already taken.
+    std::optional<StoredObject> commit(StagedFile& staged, std::string_view key, std::int64_t ownerId,
+                                       std::string_view contentType, const Alongside& alongside = {});
+    std::optional<StoredObject> find(std::string_view key);
+    bool exists(std::string_view key) { return find(key).has_value(); }
+    Removal remove(std::string_view key, std::int64_t ownerId);
+
+    std::filesystem::path fileOf(std::string_view key) const { return m_objectsDir / std::string(key); }
+
+private:
+    std::filesystem::path m_objectsDir;
+    std::filesystem::path m_stagingDir;
+    Database& m_database;
+};
+
+} // namespace lumivale::server

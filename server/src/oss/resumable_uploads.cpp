@@ -1,0 +1,228 @@
+#include "oss/resumable_uploads.h"
+
+#include "oss/media_type.h"
+#include "oss/qiniu_reply.h"
+#include "oss/staged_file.h"
+#include "util/clock.h"
+
+#include <SQLiteCpp/Statement.h>
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+#include <sodium.h>
+
+#include <algorithm>
+#include <charconv>
+#include <vector>
+
+namespace lumivale::server {
+
+namespace {
+
+constexpr std::int64_t kSessionSeconds = 24 * 60 * 60;
+constexpr std::size_t kUploadIdBytes = 16;
+
+std::string newUploadId() {
+    unsigned char random[kUploadIdBytes];
+    randombytes_buf(random, sizeof random);
+    char hex[2 * kUploadIdBytes + 1];
+    sodium_bin2hex(hex, sizeof hex, random, sizeof random);
+    return hex;
+}
+
+bool isUploadId(std::string_view id) {
+    return id.size() == 2 * kUploadIdBytes && std::all_of(id.begin(), id.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+std::optional<int> parsePartNumber(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value < 1 ||
+        value > ResumableUploads::kMaxPartNumber)
+        return std::nullopt;
+    return value;
+}
+
+struct ListedPart {
+    int number;
+    std::string etag;
+};
+
+std::optional<std::vector<ListedPart>> parseParts(const nlohmann::json& body) {
+    if (!body.is_object() || !body.contains("parts") || !body["parts"].is_array() || body["parts"].empty())
+        return std::nullopt;
+    std::vector<ListedPart> parts;
+    for (const auto& part : body["parts"]) {
+        if (!part.is_object() || !part.contains("partNumber") || !part["partNumber"].is_number_integer() ||
+            !part.contains("etag") || !part["etag"].is_string())
+            return std::nullopt;
+        const auto number = part["partNumber"].get<std::int64_t>();
+        // Listed in increasing order, as the protocol asks.
+        if (number < 1 || number > ResumableUploads::kMaxPartNumber ||
+            (!parts.empty() && number <= parts.back().number))
+            return std::nullopt;
+        parts.push_back({static_cast<int>(number), part["etag"].get<std::string>()});
+    }
+    return parts;
+}
+
+} // namespace
+
+ResumableUploads::ResumableUploads(const std::filesystem::path& dataDir, Database& database,
+                                   ObjectStore& store)
+    : m_uploadsDir(dataDir / "uploads")
+    , m_database(database)
+    , m_store(store) {
+    std::filesystem::create_directories(m_uploadsDir);
+}
+
+void ResumableUploads::dropExpired() {
+    const auto now = nowMillis() / 1000;
+    const auto expired = m_database.transaction([&](SQLite::Database& connection) {
+        std::vector<std::string> ids;
+        SQLite::Statement query(connection, "SELECT upload_id FROM oss_uploads WHERE expires_at <= ?");
+        query.bind(1, now);
+        while (query.executeStep())
+            ids.push_back(query.getColumn(0).getString());
+        SQLite::Statement erase(connection, "DELETE FROM oss_uploads WHERE expires_at <= ?");
+        erase.bind(1, now);
+        erase.exec();
+        return ids;
+    });
+    for (const auto& id : expired)
+        std::filesystem::remove_all(m_uploadsDir / id);
+}
+
+Response ResumableUploads::init(const UploadPolicy& policy) {
+    const auto id = newUploadId();
+    const auto expireAt = nowMillis() / 1000 + kSessionSeconds;
+    std::filesystem::create_directories(m_uploadsDir / id);
+    m_database.transaction([&](SQLite::Database& connection) {
+        SQLite::Statement insert(connection,
+                                 "INSERT INTO oss_uploads (upload_id, object_key, owner_id, max_size,"
+                                 " expires_at, created_at) VALUES (?, ?, ?, ?, ?, ?)");
+        insert.bind(1, id);
+        insert.bind(2, policy.key);
+        insert.bind(3, policy.ownerId);
+        insert.bind(4, static_cast<std::int64_t>(policy.maxBytes));
+        insert.bind(5, expireAt);
+        insert.bind(6, nowMillis());
+        insert.exec();
+    });
+    return qiniuSuccess({{"uploadId", id}, {"expireAt", expireAt}});
+}
+
+std::optional<std::filesystem::path> ResumableUploads::sessionDir(const UploadPolicy& policy,
+                                                                  std::string_view uploadId) {
+    if (!isUploadId(uploadId))
+        return std::nullopt;
+    const bool live = m_database.withConnection([&](SQLite::Database& connection) {
+        SQLite::Statement query(connection, "SELECT 1 FROM oss_uploads WHERE upload_id = ? AND object_key = ?"
+                                            " AND expires_at > ?");
+        query.bind(1, std::string(uploadId));
+        query.bind(2, policy.key);
+        query.bind(3, nowMillis() / 1000);
+        return query.executeStep();
+    });
+    if (!live)
+        return std::nullopt;
+    return m_uploadsDir / std::string(uploadId);
+}
+
+Response ResumableUploads::putPart(const UploadPolicy& policy, std::string_view uploadId,
+                                   std::string_view partNumber, std::string_view bytes) {
+    const auto number = parsePartNumber(partNumber);
+    if (!number)
+        return qiniuError(QiniuStatus::BadRequest, "invalid partNumber");
+    const auto dir = sessionDir(policy, uploadId);
+    if (!dir)
+        return qiniuError(QiniuStatus::NoSuchUpload, "no such uploadId");
+
+    StagedFile part(*dir);
+    part.append(bytes);
+    part.finish();
+    const auto stored = m_database.transaction([&](SQLite::Database& connection) {
+        SQLite::Statement others(connection, "SELECT COALESCE(SUM(size), 0) FROM oss_upload_parts"
+                                             " WHERE upload_id = ? AND part_number <> ?");
+        others.bind(1, std::string(uploadId));
+        others.bind(2, *number);
+        others.executeStep();
+        if (static_cast<std::uint64_t>(others.getColumn(0).getInt64()) + part.size() > policy.maxBytes)
+            return false;
+        SQLite::Statement record(connection,
+                                 "INSERT OR REPLACE INTO oss_upload_parts (upload_id, part_number,"
+                                 " etag, size) VALUES (?, ?, ?, ?)");
+        record.bind(1, std::string(uploadId));
+        record.bind(2, *number);
+        record.bind(3, part.etag());
+        record.bind(4, static_cast<std::int64_t>(part.size()));
+        record.exec();
+        std::filesystem::rename(part.path(), *dir / std::to_string(*number));
+        part.release();
+        return true;
+    });
+    if (!stored)
+        return qiniuError(QiniuStatus::TooLarge, "file exceeds fsizeLimit");
+    return qiniuSuccess({{"etag", part.etag()}});
+}
+
+Response ResumableUploads::complete(const UploadPolicy& policy, std::string_view uploadId,
+                                    std::string_view body) {
+    const auto json = nlohmann::json::parse(body, nullptr, false);
+    const auto parts = parseParts(json);
+    if (!parts)
+        return qiniuError(QiniuStatus::BadRequest, "invalid parts");
+    const auto dir = sessionDir(policy, uploadId);
+    if (!dir)
+        return qiniuError(QiniuStatus::NoSuchUpload, "no such uploadId");
+
+    const auto recorded = m_database.withConnection([&](SQLite::Database& connection) {
+        std::vector<ListedPart> rows;
+        SQLite::Statement query(connection,
+                                "SELECT part_number, etag FROM oss_upload_parts WHERE upload_id = ?");
+        query.bind(1, std::string(uploadId));
+        while (query.executeStep())
+            rows.push_back({query.getColumn(0).getInt(), query.getColumn(1).getString()});
+        return rows;
+    });
+    for (const auto& part : *parts) {
+        const auto it = std::find_if(recorded.begin(), recorded.end(),
+                                     [&](const ListedPart& row) { return row.number == part.number; });
+        if (it == recorded.end() || it->etag != part.etag)
+            return qiniuError(QiniuStatus::BadRequest, fmt::format("part {} was not uploaded", part.number));
+    }
+
+    StagedFile object(m_store.stagingDir());
+    for (const auto& part : *parts)
+        object.appendFile(*dir / std::to_string(part.number));
+    object.finish();
+    if (object.size() > policy.maxBytes)
+        return qiniuError(QiniuStatus::TooLarge, "file exceeds fsizeLimit");
+    const auto mimeType = json.contains("mimeType") && json["mimeType"].is_string()
+                              ? sanitizeMediaType(json["mimeType"].get<std::string>())
+                              : std::string(kOctetStream);
+    const auto stored = m_store.commit(object, policy.key, policy.ownerId, mimeType);
+    if (!stored)
+        return qiniuError(QiniuStatus::Exists, "file exists");
+    forget(uploadId);
+    return qiniuSuccess({{"key", stored->key}, {"hash", stored->etag}});
+}
+
+Response ResumableUploads::abort(const UploadPolicy& policy, std::string_view uploadId) {
+    if (!sessionDir(policy, uploadId))
+        return qiniuError(QiniuStatus::NoSuchUpload, "no such uploadId");
+    forget(uploadId);
+    return qiniuSuccess(nlohmann::json::object());
+}
+
+void ResumableUploads::forget(std::string_view uploadId) {
+    m_database.transaction([&](SQLite::Database& connection) {
+        SQLite::Statement erase(connection, "DELETE FROM oss_uploads WHERE upload_id = ?");
+        erase.bind(1, std::string(uploadId));
+        erase.exec();
+    });
+    std::filesystem::remove_all(m_uploadsDir / std::string(uploadId));
+}
+
+} // namespace lumivale::server
