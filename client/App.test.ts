@@ -1,5 +1,5 @@
 import { flushPromises, mount } from '@vue/test-utils'
-import { createPinia } from 'pinia'
+import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { createMemoryHistory } from 'vue-router'
 import App from './App.vue'
@@ -7,16 +7,27 @@ import { BOOT_PLACEHOLDER_ID } from './core/boot/placeholder'
 import { createAppRouter } from './core/router'
 
 async function mountAt(path: string) {
+  // The route guards read the stores, so Pinia is active before the first navigation.
+  const pinia = createPinia()
+  setActivePinia(pinia)
   const router = createAppRouter(createMemoryHistory())
   await router.push(path)
   await router.isReady()
-  const wrapper = mount(App, { global: { plugins: [createPinia(), router] }, attachTo: document.body })
+  const wrapper = mount(App, { global: { plugins: [pinia, router] }, attachTo: document.body })
   await flushPromises()
   return { wrapper, router }
 }
 
 beforeEach(() => {
+  localStorage.clear()
   vi.stubGlobal('fetch', vi.fn(async () => Response.json({ code: 20000, message: '', data: {} })))
+  // happy-dom has no workers; a signed-in shell starts the heartbeat worker.
+  vi.stubGlobal('Worker', class {
+    onmessage = null
+    onerror = null
+    postMessage() {}
+    terminate() {}
+  })
   const placeholder = document.createElement('div')
   placeholder.id = BOOT_PLACEHOLDER_ID
   document.body.append(placeholder)
@@ -40,7 +51,7 @@ describe('application shell', () => {
     expect(localStorage.getItem('osType')).toBe('web')
   })
 
-  it.each(['/', '/LOGIN', '/login/'])('%s reaches the sign-in page', async (path) => {
+  it.each(['/', '/LOGIN', '/login/', '/no/such/page'])('%s reaches the sign-in page while signed out', async (path) => {
     const { router } = await mountAt(path)
     expect(router.currentRoute.value.name).toBe('login')
   })
@@ -48,7 +59,9 @@ describe('application shell', () => {
   it.each([
     ['/no/such/page', '404, 找不到页面 !'],
     ['/no/such/page?errorMsg=链接已失效', '链接已失效'],
-  ])('%s shows the not-found message', async (path, message) => {
+  ])('%s shows the not-found message to a signed-in user', async (path, message) => {
+    localStorage.setItem('user:token', 'tok')
+    localStorage.setItem('user:isLogin', 'true')
     const { wrapper } = await mountAt(path)
     expect(wrapper.text()).toContain(message)
   })

@@ -28,7 +28,10 @@ describe('browser: the client as a web site against the reference service', () =
     // The boot placeholder also shows the name: the application has rendered once it is gone.
     await page.locator('#app-boot').waitFor({ state: 'detached' })
     await page.locator('header').getByText('岚讯', { exact: true }).waitFor()
-    assert.equal(await page.title(), 'Lumivale | 岚讯 - 轻量、高效的即时通讯平台')
+    // The boot document carries the product title; the sign-in page then sets its own.
+    const bootDocument = await (await fetch(`${site.origin}/login`)).text()
+    assert.ok(bootDocument.includes('<title>Lumivale | 岚讯 - 轻量、高效的即时通讯平台</title>'))
+    assert.equal(await page.title(), '登录 - 岚讯')
     assert.ok(await page.evaluate(() => document.documentElement.classList.contains('web')))
     assert.equal(await page.evaluate(() => typeof window.__LUMIVALE_HOST__), 'undefined')
 

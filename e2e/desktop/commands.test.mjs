@@ -15,8 +15,8 @@ describe('desktop host: native commands and window behaviour', () => {
   )
 
   before(async () => {
-    host = await startHost()
-    login = await host.page(url => url.startsWith('app://localhost/login'))
+    host = await startHost({ client: 'blank' })
+    login = await host.page(url => url.startsWith(`${host.origin}/login`))
     await login.waitForFunction(() => document.readyState === 'complete')
   })
 
@@ -27,8 +27,8 @@ describe('desktop host: native commands and window behaviour', () => {
   it('create_window builds main and msgbox by their recipes, hidden, and reports the call', async () => {
     assert.deepEqual(await invoke('create_window', { label: 'main', url: '/ignored', title: 'ignored' }), { value: null })
     assert.deepEqual(await invoke('create_window', { label: 'msgbox', url: '/msgbox', title: '岚讯 - 消息' }), { value: null })
-    await host.page(url => url === 'app://localhost/')
-    await host.page(url => url === 'app://localhost/msg')
+    await host.page(url => url === `${host.origin}/`)
+    await host.page(url => url === `${host.origin}/msg`)
     assert.match(host.output.stdout, /创建窗口：ignored, \/ignored/)
     assert.deepEqual(await invoke('window|title', { label: 'main' }), { value: '岚讯' })
     assert.deepEqual(await invoke('window|title', { label: 'msgbox' }), { value: '消息通知' })
@@ -47,7 +47,7 @@ describe('desktop host: native commands and window behaviour', () => {
   it('create_window builds nothing for other labels and an extension window at the given route', async () => {
     assert.deepEqual(await invoke('create_window', { label: 'setting', url: '/desktop/setting', title: 'x' }), { value: null })
     assert.deepEqual(await invoke('create_window', { label: 'extend', url: '/extend/demo', title: '扩展', shadow: false }), { value: null })
-    await host.page(url => url === 'app://localhost/extend/demo')
+    await host.page(url => url === `${host.origin}/extend/demo`)
     assert.deepEqual(await invoke('window|title', { label: 'extend' }), { value: '扩展' })
     assert.ok(!(await host.pageUrls()).some(u => u.includes('/desktop/setting')))
     assert.match((await invoke('create_window', { label: 'main' })).error, /missing required key url/)
@@ -65,7 +65,7 @@ describe('desktop host: native commands and window behaviour', () => {
     assert.equal(notices(), before + 2)
     assert.deepEqual(await invoke('window|is_visible', { label: 'login' }), { value: true })
     await invoke('window|close', { label: 'extend' })
-    await waitFor(async () => !(await host.pageUrls()).includes('app://localhost/extend/demo'), { what: 'extend closed' })
+    await waitFor(async () => !(await host.pageUrls()).includes(`${host.origin}/extend/demo`), { what: 'extend closed' })
     assert.deepEqual(await invoke('window|get_all_windows'), { value: ['login', 'main', 'msgbox'] })
   })
 

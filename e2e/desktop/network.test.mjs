@@ -98,13 +98,14 @@ describe('desktop host: WebSocket, download and update', () => {
     execFileSync('minisign', ['-G', '-W', '-p', path.join(work, 'release.pub'), '-s', path.join(work, 'release.key')])
     feed = await startHttp({})
     host = await startHost({
+      client: 'blank',
       binary: path.join(work, 'lumivale'),
       env: {
         LUMIVALE_UPDATER_ENDPOINT: feed.url('/api/res/app/latest'),
         LUMIVALE_UPDATER_PUBKEY: (await fs.readFile(path.join(work, 'release.pub'))).toString('base64'),
       },
     })
-    login = await host.page(url => url.startsWith('app://localhost/login'))
+    login = await host.page(url => url.startsWith(`${host.origin}/login`))
     await login.waitForFunction(() => document.readyState === 'complete')
   })
 
@@ -156,7 +157,7 @@ describe('desktop host: WebSocket, download and update', () => {
     const server = await startWebSocketServer()
     try {
       assert.deepEqual(await invoke('create_window', { label: 'extend', url: '/extend/socket', title: '扩展' }), { value: null })
-      const extend = await host.page(url => url === 'app://localhost/extend/socket')
+      const extend = await host.page(url => url === `${host.origin}/extend/socket`)
       await extend.waitForFunction(() => document.readyState === 'complete')
       const id = await extend.evaluate(url => window.__LUMIVALE_HOST__.invoke('websocket|connect', { url }), server.url)
       assert.equal(typeof id, 'number')
@@ -240,7 +241,7 @@ describe('desktop host: WebSocket, download and update', () => {
     await waitFor(async () => (await fetch(`${browserURL}/json/version`)).ok, { what: 'the relaunched host', timeoutMs: 30000 })
     relaunched = { pid: Number(await fs.readFile(pidFile, 'utf8')) }
     relaunched.browser = await puppeteer.connect({ browserURL, defaultViewport: null, protocolTimeout: 30000 })
-    const target = await relaunched.browser.waitForTarget(t => t.url().startsWith('app://localhost/login'), { timeout: 20000 })
+    const target = await relaunched.browser.waitForTarget(t => t.url().startsWith(`${host.origin}/login`), { timeout: 20000 })
     const page = await target.page()
     await page.waitForFunction(() => document.readyState === 'complete')
     assert.equal(await page.evaluate(() => window.__LUMIVALE_HOST__.invoke('app|version')), '1.0.0')

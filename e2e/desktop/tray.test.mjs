@@ -29,11 +29,17 @@ describe('desktop host: tray icon and menu', () => {
   let icon
   const invoke = (command, args) => login.evaluate((c, a) => window.__LUMIVALE_HOST__.invoke(c, a), command, args)
   const pointer = (...args) => xdotool(host.display, ...args)
-  // Opens the menu with the right button and picks the entry that many places down.
+  // Opens the menu with the right button and picks the entry that many places down. X servers drop a
+  // click that races the previous popup's pointer grab, so a click that opened nothing is given again.
   const chooseMenuEntry = async (downPresses) => {
     const before = await visibleProgramWindows(host.display)
-    await pointer('mousemove', icon.x, icon.y, 'click', 3)
-    const menu = await waitFor(async () => (await visibleProgramWindows(host.display)).find(id => !before.includes(id)), { what: 'the tray menu' })
+    let menu
+    for (let attempt = 0; !menu && attempt < 4; attempt++) {
+      await sleep(300)
+      await pointer('mousemove', icon.x, icon.y, 'click', 3)
+      menu = await waitFor(async () => (await visibleProgramWindows(host.display)).find(id => !before.includes(id)), { what: 'the tray menu', timeoutMs: 2000 }).catch(() => undefined)
+    }
+    assert.ok(menu, 'the tray menu did not open')
     for (let i = 0; i < downPresses; i++)
       await pointer('key', 'Down')
     await pointer('key', 'Return')
@@ -41,8 +47,8 @@ describe('desktop host: tray icon and menu', () => {
   }
 
   before(async () => {
-    host = await startHost({ tray: true })
-    login = await host.page(url => url.startsWith('app://localhost/login'))
+    host = await startHost({ tray: true, client: 'blank' })
+    login = await host.page(url => url.startsWith(`${host.origin}/login`))
     await login.waitForFunction(() => document.readyState === 'complete')
     events = await recordEvents(login)
     icon = await trayIconCentre(host.display)
@@ -87,6 +93,7 @@ describe('desktop host: tray icon and menu', () => {
 
   it('"设置" brings the main window forward and asks the pages for the settings route', async () => {
     await invoke('create_window', { label: 'main', url: '/', title: '岚讯' })
+    await (await host.page(url => url === `${host.origin}/`)).waitForFunction(() => document.readyState === 'complete')
     assert.equal(await invoke('window|is_visible', { label: 'main' }), false)
     await events.clear()
     await chooseMenuEntry(2)

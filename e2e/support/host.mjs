@@ -1,15 +1,22 @@
 import fs from 'node:fs/promises'
 import os from 'node:os'
 import path from 'node:path'
+import { fileURLToPath } from 'node:url'
 import puppeteer from 'puppeteer-core'
 import { startDisplay } from './display.mjs'
 import { hostBinary } from './paths.mjs'
 import { freePort, startProcess, waitFor } from './process.mjs'
+import { startStaticSite } from './static.mjs'
 import { startTrayHost } from './x11.mjs'
 
 // The real desktop host on a private display, with its own home and data directories,
 // driven over the DevTools protocol.
-export async function startHost({ args = [], tray = false, binary = hostBinary, env: extraEnv = {} } = {}) {
+const blankClient = path.join(path.dirname(fileURLToPath(import.meta.url)), 'blank-client')
+
+// `client: 'blank'` serves a bare page instead of the embedded client (as the development server would),
+// for suites about the host's own behaviour that the client's route guards must not steer.
+export async function startHost({ args = [], tray = false, binary = hostBinary, env: extraEnv = {}, client = 'embedded' } = {}) {
+  const site = client === 'blank' ? await startStaticSite(blankClient) : null
   const display = await startDisplay()
   const trayHost = tray ? await startTrayHost(display.display) : null
   const home = await fs.mkdtemp(path.join(os.tmpdir(), 'lumivale-home-'))
@@ -30,6 +37,8 @@ export async function startHost({ args = [], tray = false, binary = hostBinary, 
     ...extraEnv,
   }
   delete env.LUMIVALE_DEV_URL
+  if (site)
+    env.LUMIVALE_DEV_URL = site.origin
   const proc = startProcess(binary, args, { env })
   const browserURL = `http://127.0.0.1:${debugPort}`
   await waitFor(async () => {
@@ -41,6 +50,8 @@ export async function startHost({ args = [], tray = false, binary = hostBinary, 
 
   return {
     env,
+    /** Origin of the pages in the windows. */
+    origin: site?.origin ?? 'app://localhost',
     display: display.display,
     browser,
     output: proc.output,
@@ -68,6 +79,7 @@ export async function startHost({ args = [], tray = false, binary = hostBinary, 
       await proc.stop()
       await trayHost?.stop()
       await display.stop()
+      await site?.stop()
       await fs.rm(home, { recursive: true, force: true })
     },
   }

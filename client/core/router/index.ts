@@ -1,16 +1,29 @@
-import type { RouteRecordRaw, RouterHistory } from 'vue-router'
+import type { RouterHistory } from 'vue-router'
+import type { GuardContext } from './guards'
 import { createRouter, createWebHistory } from 'vue-router'
-import LoginPage from '@/pages/login/index.vue'
+import { hostLabel, isDesktopHost } from '@/desktop/host'
+import { useSettingWindow } from '@/desktop/window/setting-window'
+import { ensureLoginWindow, switchToMainWindow } from '@/desktop/window/window-manager'
+import { setAppRouter } from './current'
+import { installGuards } from './guards'
+import { routes } from './routes'
 
-export const routes: RouteRecordRaw[] = [
-  // The main layout and its pages come with the signed-in client; until then everything starts at sign-in.
-  { path: '/', redirect: '/login' },
-  // Windows open on sign-in first, so it is not split into its own chunk.
-  { path: '/login', name: 'login', component: LoginPage },
-  { path: '/:pathMatch(.*)*', name: 'all', component: () => import('@/pages/not-found/index.vue') },
-]
+const hostGuardContext: GuardContext = {
+  isDesktopHost,
+  windows: {
+    label: hostLabel,
+    ensureLoginWindow,
+    switchToMainWindow,
+    openSettingWindow: url => useSettingWindow().open({ url }),
+  },
+}
 
 /** Route matching ignores letter case and a trailing slash (vue-router's defaults, kept on purpose). */
-export function createAppRouter(history: RouterHistory = createWebHistory()) {
-  return createRouter({ history, routes, sensitive: false, strict: false })
+export function createAppRouter(history: RouterHistory = createWebHistory(), context: GuardContext = hostGuardContext) {
+  const router = createRouter({ history, routes, sensitive: false, strict: false })
+  installGuards(router, context)
+  setAppRouter(router)
+  return router
 }
+
+export { routes }

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QJsonArray>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -69,7 +70,11 @@ TEST_F(DialogFacilityTest, OpenAnswersThePathsChosenOrNullWhenCancelled) {
     EXPECT_EQ(titleSeen, "选择图片");
 
     whenShown<QFileDialog>([&](QFileDialog* dialog) {
-        dialog->selectFile(R"("a.png" "b.jpg")");
+        // Typed into the name field as a user would: selectFile() takes a quoted list only while the
+        // directory is still loading, which makes it depend on timing.
+        auto* nameField = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(nameField, nullptr);
+        nameField->setText(R"("a.png" "b.jpg")");
         static_cast<QDialog*>(dialog)->accept(); // as the Open or Save button does
     });
     const CommandResult several =

@@ -1,0 +1,4 @@
+/** Badges stop counting at 99. */
+export function badgeText(count: number): string {
+  return count > 99 ? '99+' : String(count)
+}

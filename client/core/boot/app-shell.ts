@@ -1,0 +1,68 @@
+import { storeToRefs } from 'pinia'
+import { onMounted, onUnmounted, watch } from 'vue'
+import { useRouter } from 'vue-router'
+import { invoke, isDesktopHost } from '@/desktop/host'
+import { startDesktopDocument } from '@/desktop/window/document-start'
+import { startPushChannel } from '@/realtime/channel-starter'
+import { isUnder } from '../router/routes'
+import { useSettingStore } from '../setting/store'
+import { windowsVersion } from '../setting/windows-version'
+import { initTheme } from '../theme/engine'
+import { useUserStore } from '../user/store'
+import { removeBootPlaceholder } from './placeholder'
+
+/** Documents without a push channel: the popup, extensions and, on the desktop, sign-in and the settings window. */
+export function opensPushChannel(path: string, desktop: boolean): boolean {
+  if (isUnder(path, '/msg') || isUnder(path, '/extend'))
+    return false
+  return !(desktop && (isUnder(path, '/login') || isUnder(path, '/desktop')))
+}
+
+/** On Windows 10 the window shadow follows the preference. */
+function followWindows10Shadow(): void {
+  const setting = useSettingStore()
+  const major = Number((navigator as { userAgentData?: { platformVersion?: string } }).userAgentData?.platformVersion?.split('.')[0])
+  if (windowsVersion(navigator.userAgent, Number.isNaN(major) ? undefined : major) !== '10')
+    return
+  // eslint-disable-next-line no-console -- a diagnostic line of the start
+  console.log('checkWind10CloseShadow checking...')
+  if (!setting.isDesktop)
+    return
+  watch(() => setting.settingPage.isWindow10Shadow, (value) => {
+    void invoke('window|set_shadow', { value }).catch(error => console.warn('window shadow failed:', error))
+  }, { immediate: true })
+}
+
+/** Everything a document starts once its root component has mounted, and stops when it unmounts. */
+export function useAppShell(): void {
+  const setting = useSettingStore()
+  const user = useUserStore()
+  const router = useRouter()
+  const stops: Array<() => void> = []
+
+  onMounted(async () => {
+    removeBootPlaceholder()
+    const { settingPage, isThemeChangeLoad } = storeToRefs(setting)
+    stops.push(initTheme({ settingPage, isThemeChangeLoad }).dispose)
+    setting.trackWidthClass()
+    void user.restoreSession()
+    void setting.loadSystemConstant()
+    await setting.detectPlatform()
+    await router.isReady()
+    const path = router.currentRoute.value.path
+    const desktop = isDesktopHost()
+    if (!isUnder(path, '/msg'))
+      void setting.checkUpdates(false)
+    if (desktop) {
+      void setting.bindAutoStart()
+      followWindows10Shadow()
+      stops.push(await startDesktopDocument(router))
+    }
+    if (opensPushChannel(path, desktop))
+      stops.push(startPushChannel())
+  })
+
+  onUnmounted(() => {
+    stops.splice(0).forEach(stop => stop())
+  })
+}

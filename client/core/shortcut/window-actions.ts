@@ -1,0 +1,29 @@
+import type { ShortcutEventType } from './defaults'
+import type { ShortcutHandler } from './manager'
+
+export const CUSTOM_POPUP_DIALOG_ID = 'custom-popup-dialog-model'
+
+/** A custom popup dialog claims Escape for itself. */
+export function isCustomPopupDialogOpen(doc: Document = document): boolean {
+  return doc.getElementById(CUSTOM_POPUP_DIALOG_ID)?.dataset.modelValue === 'true'
+}
+
+export interface AppShortcutActions {
+  toggleColorMode: () => void
+  /** Closes the current window as its close button does. */
+  closeWindow: () => void
+  minimizeWindow: () => void
+  isDesktop: () => boolean
+}
+
+/** Handlers of the application shortcuts. */
+export function appShortcutHandlers(actions: AppShortcutActions): Record<Extract<ShortcutEventType, 'toggle-theme' | 'close-window' | 'minimize-window'>, ShortcutHandler> {
+  return {
+    'toggle-theme': () => actions.toggleColorMode(),
+    'close-window': () => actions.closeWindow(),
+    'minimize-window': () => {
+      if (actions.isDesktop() && !isCustomPopupDialogOpen())
+        actions.minimizeWindow()
+    },
+  }
+}

@@ -1,0 +1,137 @@
+import { ElMessageBox } from 'element-plus'
+import { appRouter } from '@/core/router/current'
+import { useSettingStore } from '@/core/setting/store'
+import { hostLabel, invoke, isDesktopHost } from '../host'
+import 'element-plus/es/components/message-box/style/css'
+
+export type WindowLabel = 'main' | 'login' | 'msgbox' | 'extend' | 'setting'
+
+interface WindowConfig { title: string, url: string, data?: Record<string, unknown> }
+
+export const windowConfigMap: Readonly<Partial<Record<WindowLabel, WindowConfig>>> = {
+  login: { title: '岚讯 - 登录', url: '/login' },
+  main: { title: '岚讯', url: '/' },
+  msgbox: { title: '岚讯 - 消息', url: '/msgbox' },
+  extend: { title: '岚讯 - 扩展', url: '/extend', data: {} },
+}
+
+/** Options last passed to `createWindow`; an extension window reads them. */
+export const WINDOW_SHARE_DATA_KEY = 'window_share_data'
+
+export interface CreateWindowOptions { url?: string, title?: string, [data: string]: unknown }
+
+/** Builds a window by its recipe; false on any failure, a second build of an open window included. */
+export async function createWindow(label: string, options?: CreateWindowOptions): Promise<unknown> {
+  try {
+    const config = windowConfigMap[label as WindowLabel]
+    if (!config)
+      throw new Error('窗口标签不存在!')
+    const url = options?.url ?? config.url
+    const title = options?.title ?? config.title
+    if (options)
+      localStorage.setItem(WINDOW_SHARE_DATA_KEY, JSON.stringify(options))
+    if (!isDesktopHost()) {
+      await appRouter()?.push(url)
+      return true
+    }
+    return await invoke('create_window', { label, title, url, shadow: useSettingStore().openShadow })
+  }
+  catch (error) {
+    console.warn(`createWindow ${label} failed:`, error)
+    return false
+  }
+}
+
+async function windowExists(label: string): Promise<boolean> {
+  const labels = await invoke<string[]>('window|get_all_windows')
+  return labels.includes(label)
+}
+
+/** True when destroyed, false when destroying failed, undefined when there is no such window. */
+export async function destroyWindow(label: string): Promise<boolean | undefined> {
+  try {
+    if (!await windowExists(label))
+      return undefined
+    await invoke('window|destroy', { label })
+    return true
+  }
+  catch (error) {
+    console.warn(`destroyWindow ${label} failed:`, error)
+    return false
+  }
+}
+
+/** Leaves the window alone while a custom popup dialog is open in it. */
+export async function minimizeWindow(label?: string): Promise<void> {
+  if (!isDesktopHost())
+    return
+  if (document.getElementById('custom-popup-dialog-model')?.dataset.model === 'true')
+    return
+  await invoke('window|minimize', label ? { label } : undefined)
+}
+
+async function confirmed(text: string): Promise<boolean> {
+  try {
+    await ElMessageBox.confirm(text, '提示', { confirmButtonText: '确定', cancelButtonText: '取消', center: true })
+    return true
+  }
+  catch {
+    return false
+  }
+}
+
+async function focusMainAndDestroyCurrent(label: string): Promise<void> {
+  if (await windowExists('main'))
+    await invoke('window|set_focus', { label: 'main' })
+  await invoke('window|destroy', { label })
+}
+
+/** The close button: quit from sign-in, ask for extensions, destroy settings, hide the rest. */
+export async function closeWindow(force = false): Promise<void> {
+  const label = hostLabel()
+  if (!label)
+    return
+  try {
+    if (force || label === 'login') {
+      if (await confirmed('确定要关闭岚讯程序吗？'))
+        await invoke('exit_app')
+    }
+    else if (label === 'extend') {
+      if (await confirmed('是否关闭当前窗口？'))
+        await focusMainAndDestroyCurrent(label)
+    }
+    else if (label === 'setting') {
+      await focusMainAndDestroyCurrent(label)
+    }
+    else {
+      await invoke('window|hide', { label })
+    }
+  }
+  catch (error) {
+    console.warn('closeWindow failed:', error)
+  }
+}
+
+/** Signed out: only the login window stays. */
+export async function ensureLoginWindow(): Promise<void> {
+  try {
+    await createWindow('login')
+    for (const label of ['main', 'msgbox', 'extend', 'setting'])
+      void destroyWindow(label)
+  }
+  catch (error) {
+    console.error('ensureLoginWindow error:', error)
+  }
+}
+
+/** Signed in: main and the message popup replace the login window. */
+export async function switchToMainWindow(): Promise<void> {
+  try {
+    await createWindow('main')
+    await createWindow('msgbox')
+    await destroyWindow('login')
+  }
+  catch (error) {
+    console.error('switchToMainWindow error:', error)
+  }
+}

@@ -1,0 +1,114 @@
+import type { Connection } from './connection'
+import { ElMessageBox, ElNotification } from 'element-plus'
+import { defineStore } from 'pinia'
+import { computed, ref, shallowRef } from 'vue'
+import { eventBus } from '@/core/bus/event-bus'
+import { BusEvent } from '@/core/constants/bus-event'
+import { ChannelStatus } from '@/core/constants/channel-status'
+import { BaseUrlWs } from '@/core/constants/endpoints'
+import { ClientFrameType, PushListKey } from '@/core/constants/push'
+import { checkEnvelope } from '@/core/http/envelope'
+import { onSignOutReset } from '@/core/user/sign-out-resets'
+import { useUserStore } from '@/core/user/store'
+import { isDesktopHost } from '@/desktop/host'
+import { createConnection, isConnected } from './connection'
+import { parseFrame } from './frame'
+import 'element-plus/es/components/message-box/style/css'
+import 'element-plus/es/components/notification/style/css'
+
+type WsMsgList = Record<PushListKey, unknown[]>
+
+function emptyLists(): WsMsgList {
+  return Object.fromEntries(Object.values(PushListKey).map(key => [key, []])) as unknown as WsMsgList
+}
+
+export const HEARTBEAT_FRAME = { type: ClientFrameType.HEARTBEAT, data: null } as const
+
+/** The push channel of this document and what it has received. */
+export const useWsStore = defineStore('ws', () => {
+  const manager = shallowRef<Connection>()
+  const wsMsgList = ref<WsMsgList>(emptyLists())
+
+  const status = computed(() => manager.value?.status.value ?? ChannelStatus.CLOSE)
+  const isNewMsg = computed(() => wsMsgList.value.newMsg.length > 0)
+
+  /** Frames later handed to dispatch; until then parsed and checked. */
+  let dispatchFrame: (frame: NonNullable<ReturnType<typeof parseFrame>>) => void = () => {}
+
+  async function close(ask = true): Promise<void> {
+    if (ask) {
+      try {
+        await ElMessageBox.confirm('是否断开会话？', '提示', {
+          confirmButtonText: '确定',
+          cancelButtonText: '取消',
+          confirmButtonClass: 'el-button--danger',
+          center: true,
+        })
+      }
+      catch {
+        return
+      }
+    }
+    await manager.value?.disconnect()
+    if (ask)
+      ElNotification.success({ message: '断开成功！' })
+  }
+
+  /** Connects when needed; true when connected. */
+  async function initDefault(onOpen?: () => void): Promise<boolean> {
+    const token = useUserStore().getToken
+    if (!token) {
+      await close(false)
+      return false
+    }
+    if (manager.value && isConnected(manager.value.status.value))
+      return true
+    const useHost = isDesktopHost()
+    if (!manager.value)
+      manager.value = createConnection(useHost)
+    else
+      manager.value.setTransport(useHost)
+    // The token goes as stored: it is already URL-safe.
+    const opened = await manager.value.connect(`${BaseUrlWs}?Authorization=${token}`)
+    if (opened)
+      onOpen?.()
+    return opened
+  }
+
+  function onMessage(): void {
+    manager.value?.onMessage((text) => {
+      const frame = parseFrame(text)
+      if (frame && checkEnvelope(frame))
+        dispatchFrame(frame)
+    })
+  }
+
+  function send(frame: object): void {
+    if (status.value === ChannelStatus.OPEN)
+      manager.value?.send(frame)
+  }
+
+  function sendHeart(): void {
+    send(HEARTBEAT_FRAME)
+  }
+
+  function reload(): void {
+    eventBus.emit(BusEvent.CHAT_WS_RELOAD, undefined)
+  }
+
+  function setDispatch(handler: typeof dispatchFrame): void {
+    dispatchFrame = handler
+  }
+
+  function resetStore(): void {
+    void close(false)
+    manager.value?.dispose()
+    wsMsgList.value = emptyLists()
+    manager.value = undefined
+  }
+
+  return { manager, status, wsMsgList, isNewMsg, initDefault, onMessage, send, sendHeart, close, reload, resetStore, setDispatch }
+})
+
+// The channel belongs to the signed-in user.
+onSignOutReset(() => useWsStore().resetStore())

@@ -1,0 +1,76 @@
+import assert from 'node:assert/strict'
+import { after, before, describe, it } from 'node:test'
+import { startHost } from '../support/host.mjs'
+import { waitFor } from '../support/process.mjs'
+import { startService } from '../support/service.mjs'
+
+const demo = { username: 'alice_demo', password: 'lumivale123' }
+
+/** The labels of the host's windows, asked through a page's bridge. */
+const windowLabels = page => page.evaluate(() => window.__LUMIVALE_HOST__.invoke('window|get_all_windows'))
+
+describe('desktop: sign-in switches the window set', () => {
+  let service
+  let host
+
+  before(async () => {
+    service = await startService()
+    host = await startHost()
+  })
+
+  after(async () => {
+    await host?.stop()
+    await service?.stop()
+  })
+
+  it('the login window\'s close asks to quit, and "取消" keeps the program running', async () => {
+    const login = await host.page(url => url.startsWith('app://localhost/login'))
+    await login.waitForSelector('button[title="关闭"]')
+    await login.click('button[title="关闭"]')
+    await login.waitForFunction(() => document.querySelector('.el-message-box')?.textContent.includes('确定要关闭岚讯程序吗？'))
+    await login.evaluate(() => [...document.querySelectorAll('.el-message-box button')].find(b => b.textContent.trim() === '取消').click())
+    assert.deepEqual(await windowLabels(login), ['login'])
+  })
+
+  it('signing in replaces login by main and msgbox; main shows only after its page started', async () => {
+    const login = await host.page(url => url.startsWith('app://localhost/login'))
+    await login.evaluate(() => [...document.querySelectorAll('[role="tab"]')].find(t => t.textContent.includes('密码登录')).click())
+    await login.type('input[placeholder="请输入用户名、手机号或邮箱"]', demo.username)
+    await login.type('input[placeholder="请输入密码"]', demo.password)
+    await login.evaluate(() => [...document.querySelectorAll('button')].find(b => b.textContent.trim() === '登录').click())
+
+    const main = await host.page(url => url === 'app://localhost/')
+    await main.waitForSelector('.user-info-status')
+    const labels = await waitFor(async () => {
+      const current = (await windowLabels(main)).sort()
+      return current.includes('login') ? undefined : current
+    }, { what: 'the login window to go' })
+    assert.deepEqual(labels, ['main', 'msgbox'])
+    assert.equal(await main.evaluate(() => window.__LUMIVALE_HOST__.invoke('window|is_visible')), true)
+    await main.waitForSelector('.user-info-status[data-status="在线"]', { timeout: 20000 })
+  })
+
+  it('the tray\'s "设置" route opens the settings window at /desktop/setting', async () => {
+    const main = await host.page(url => url === 'app://localhost/')
+    await main.evaluate(() => window.__LUMIVALE_HOST__.emitTo('main', 'router', { message: '/setting' }))
+    const setting = await host.page(url => url.startsWith('app://localhost/desktop/setting'))
+    assert.equal(await setting.evaluate(() => window.__LUMIVALE_HOST__.label), 'setting')
+    assert.equal(new URL(main.url()).pathname, '/')
+  })
+
+  it('signing out from the menu returns to a single login window', async () => {
+    const main = await host.page(url => url === 'app://localhost/')
+    await main.click('button[title="更多"]')
+    await main.waitForFunction(() => [...document.querySelectorAll('.menu-more-item')].some(item => item.textContent.trim() === '退出登录'))
+    await main.evaluate(() => [...document.querySelectorAll('.menu-more-item')].find(item => item.textContent.trim() === '退出登录').click())
+    await main.waitForFunction(() => document.querySelector('.el-message-box')?.textContent.includes('是否确认退出登录？'))
+    await main.evaluate(() => [...document.querySelectorAll('.el-message-box button')].find(b => b.textContent.trim() === '确认退出').click())
+
+    // Every window is a page of the host; only the new login window remains.
+    const urls = await waitFor(async () => {
+      const current = await host.pageUrls()
+      return current.length === 1 ? current : undefined
+    }, { what: 'a single window' })
+    assert.deepEqual(urls, ['app://localhost/login'])
+  })
+})
