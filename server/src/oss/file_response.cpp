@@ -33,12 +33,12 @@ std::optional<ByteRange> parseRange(std::string_view header, std::uint64_t size)
     constexpr std::string_view prefix = "bytes=";
     if (!header.starts_with(prefix) || header.find(',') != std::string_view::npos)
         return std::nullopt;
-    const auto spec = header.substr(prefix.size());
-    const auto dash = spec.find('-');
+    const auto bounds = header.substr(prefix.size());
+    const auto dash = bounds.find('-');
     if (dash == std::string_view::npos)
         return std::nullopt;
-    const auto from = spec.substr(0, dash);
-    const auto to = spec.substr(dash + 1);
+    const auto from = bounds.substr(0, dash);
+    const auto to = bounds.substr(dash + 1);
     constexpr ByteRange unsatisfiable{1, 0};
     if (from.empty()) {
         const auto suffix = parseNumber(to);
