@@ -6,6 +6,8 @@ import App from './App.vue'
 import { BOOT_PLACEHOLDER_ID } from './core/boot/placeholder'
 import { createAppRouter } from './core/router'
 
+const mounted: Array<{ unmount: () => void }> = []
+
 async function mountAt(path: string) {
   // The route guards read the stores, so Pinia is active before the first navigation.
   const pinia = createPinia()
@@ -14,6 +16,7 @@ async function mountAt(path: string) {
   await router.push(path)
   await router.isReady()
   const wrapper = mount(App, { global: { plugins: [pinia, router] }, attachTo: document.body })
+  mounted.push(wrapper)
   await flushPromises()
   return { wrapper, router }
 }
@@ -34,6 +37,8 @@ beforeEach(() => {
 })
 
 afterEach(() => {
+  // A shell left mounted would keep its window listeners for the next case.
+  mounted.splice(0).forEach(wrapper => wrapper.unmount())
   document.body.innerHTML = ''
 })
 
@@ -64,5 +69,19 @@ describe('application shell', () => {
     localStorage.setItem('user:isLogin', 'true')
     const { wrapper } = await mountAt(path)
     expect(wrapper.text()).toContain(message)
+  })
+  it('blocks the engine\'s own shortcuts and the context menu while mounted, and no longer afterwards', async () => {
+    const { wrapper } = await mountAt('/login')
+    const press = () => {
+      const reload = new KeyboardEvent('keydown', { key: 'r', ctrlKey: true, cancelable: true })
+      const menu = new MouseEvent('contextmenu', { cancelable: true })
+      window.dispatchEvent(reload)
+      window.dispatchEvent(menu)
+      return [reload.defaultPrevented, menu.defaultPrevented]
+    }
+    expect(press()).toEqual([true, true])
+    mounted.splice(mounted.indexOf(wrapper), 1)
+    wrapper.unmount()
+    expect(press()).toEqual([false, false])
   })
 })

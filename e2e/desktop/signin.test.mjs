@@ -50,6 +50,27 @@ describe('desktop: sign-in switches the window set', () => {
     await main.waitForSelector('.user-info-status[data-status="在线"]', { timeout: 20000 })
   })
 
+  it('main\'s close button and the close shortcut hide it; the program keeps running', async () => {
+    const main = await host.page(url => url === 'app://localhost/')
+    const visible = () => main.evaluate(() => window.__LUMIVALE_HOST__.invoke('window|is_visible'))
+    const waitHidden = () => waitFor(async () => (await visible()) === false || undefined, { what: 'main to hide' })
+
+    await main.waitForSelector('.header-menu-bar button[aria-label="关闭"]')
+    await main.click('.header-menu-bar button[aria-label="关闭"]')
+    await waitHidden()
+    assert.equal(await main.evaluate(() => document.querySelector('.el-message-box') !== null), false)
+    assert.deepEqual((await windowLabels(main)).sort(), ['main', 'msgbox'])
+
+    await main.evaluate(() => window.__LUMIVALE_HOST__.invoke('window|show'))
+    await waitFor(async () => (await visible()) || undefined, { what: 'main to show again' })
+    await main.focus('body')
+    await main.keyboard.down('Control')
+    await main.keyboard.press('w')
+    await main.keyboard.up('Control')
+    await waitHidden()
+    await main.evaluate(() => window.__LUMIVALE_HOST__.invoke('window|show'))
+  })
+
   it('the tray\'s "设置" route opens the settings window at /desktop/setting', async () => {
     const main = await host.page(url => url === 'app://localhost/')
     await main.evaluate(() => window.__LUMIVALE_HOST__.emitTo('main', 'router', { message: '/setting' }))

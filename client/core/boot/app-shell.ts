@@ -6,6 +6,7 @@ import { startDesktopDocument } from '@/desktop/window/document-start'
 import { startPushChannel } from '@/realtime/channel-starter'
 import { isUnder } from '../router/routes'
 import { useSettingStore } from '../setting/store'
+import { trackChatVisibility } from '../setting/visibility'
 import { windowsVersion } from '../setting/windows-version'
 import { initTheme } from '../theme/engine'
 import { useUserStore } from '../user/store'
@@ -45,6 +46,8 @@ export function useAppShell(): void {
     const { settingPage, isThemeChangeLoad } = storeToRefs(setting)
     stops.push(initTheme({ settingPage, isThemeChangeLoad }).dispose)
     setting.trackWidthClass()
+    stops.push(trackChatVisibility())
+    stops.push(setting.shortcutManager.initShortcuts())
     void user.restoreSession()
     void setting.loadSystemConstant()
     await setting.detectPlatform()

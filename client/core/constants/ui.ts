@@ -7,3 +7,10 @@ export const defaultLoadingIcon = `<svg viewBox="0 0 50 50" xmlns="http://www.w3
     <animateTransform attributeName="transform" type="rotate" from="0 25 25" to="360 25 25" dur="1s" repeatCount="indefinite" />
   </circle>
 </svg>`
+
+/** A custom popup dialog marks this element while open; Escape and minimising leave the window alone then. */
+export const CUSTOM_POPUP_DIALOG_ID = 'custom-popup-dialog-model'
+
+export function isCustomPopupDialogOpen(doc: Document = document): boolean {
+  return doc.getElementById(CUSTOM_POPUP_DIALOG_ID)?.dataset.modelValue === 'true'
+}

@@ -2,15 +2,20 @@ import type { SettingPage } from './setting-page'
 import type { HostPlatform } from '@/desktop/commands'
 import { useDebounceFn, useEventListener } from '@vueuse/core'
 import { defineStore } from 'pinia'
-import { computed, ref, watch } from 'vue'
+import { computed, markRaw, ref, watch } from 'vue'
 import { invoke, isDesktopHost } from '@/desktop/host'
+import { closeWindow, minimizeWindow } from '@/desktop/window/window-manager'
 import { getSystemConstant } from '../api/res'
 import { ResultCode } from '../constants/result-code'
 import { OS_TYPE_STORAGE_KEY } from '../constants/storage-keys'
 import { closeErrorToasts } from '../http/toast'
 import { appRouter } from '../router/current'
+import { useShortcutManager } from '../shortcut/manager'
+import { appShortcutHandlers } from '../shortcut/window-actions'
 import { storeKey, usePersisted } from '../storage/persisted'
+import { useThemeEngine } from '../theme/engine'
 import { builtInFonts } from '../theme/fonts'
+import { useUserStore } from '../user/store'
 import { createAppUpdater } from './app-updater'
 import { askNotificationPermission, ensureDownloadDir } from './host-files'
 import { resetHostSettings } from './host-reset'
@@ -60,6 +65,17 @@ export const useSettingStore = defineStore('setting', () => {
   const translationTool = computed(() => settingPage.value.translation.list.find(tool => tool.value === settingPage.value.translation.value))
   const isDefaultRtcCallBell = computed(() => settingPage.value.rtcCallBellUrl === DEFAULT_RTC_CALL_BELL_URL)
   const fileDownloadList = computed(() => Object.values(fileDownloadMap.value).sort((a, b) => b.downloadTime - a.downloadTime))
+
+  // Raw: the manager holds refs and functions of its own that must not be unwrapped by the store.
+  const shortcutManager = markRaw(useShortcutManager({
+    userId: () => useUserStore().userId,
+    handlers: appShortcutHandlers({
+      toggleColorMode: () => void useThemeEngine().toggleColorMode(),
+      closeWindow: () => void closeWindow(),
+      minimizeWindow: () => void minimizeWindow(),
+      isDesktop: () => isDesktop.value,
+    }),
+  }))
 
   const { appUploader, checkUpdates, handleAppUpdate, resetUpdater } = createAppUpdater({
     ignoreVersion,
@@ -172,6 +188,7 @@ export const useSettingStore = defineStore('setting', () => {
     showDownloadPanel,
     appUploader,
     systemConstant,
+    shortcutManager,
     isWeb,
     isDesktop,
     isMobile,

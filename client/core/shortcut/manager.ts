@@ -1,7 +1,7 @@
-import type { EffectScope, MaybeRefOrGetter, Ref } from 'vue'
+import type { MaybeRefOrGetter } from 'vue'
 import type { ShortcutCategory, ShortcutEntry, ShortcutEventType } from './defaults'
-import { computed, effectScope, onScopeDispose, ref, shallowRef, toValue, watch } from 'vue'
-import { usePersisted } from '../storage/persisted'
+import { ref } from 'vue'
+import { usePersistedPerUser } from '../storage/persisted'
 import { getModifierKey, getPlatformKey, isMacUserAgent, keyCombination, matchesCombination } from './combination'
 import { BLOCKED_COMBINATIONS, defaultShortcuts } from './defaults'
 
@@ -15,29 +15,12 @@ export interface ShortcutManagerOptions {
   userAgent?: () => string
 }
 
-const shortcutsStorageKey = (userId: string | number | null | undefined): string => `shortcuts_${userId ?? ''}`
-
 /** The user's keyboard shortcuts, persisted per user, and the matching of key presses against them. */
 export function useShortcutManager(options: ShortcutManagerOptions) {
   const userAgent = options.userAgent ?? (() => navigator.userAgent)
   const isMac = (): boolean => isMacUserAgent(userAgent())
 
-  // The list is bound to the current user's key; it is rebound in a scope of its own on every change of user.
-  const userList = shallowRef<Ref<ShortcutEntry[]>>()
-  let userScope: EffectScope | undefined
-  watch(() => toValue(options.userId), (userId) => {
-    userScope?.stop()
-    userScope = effectScope(true)
-    userList.value = userScope.run(() => usePersisted(shortcutsStorageKey(userId), defaultShortcuts()))
-  }, { immediate: true })
-  onScopeDispose(() => userScope?.stop())
-
-  const shortcuts = computed<ShortcutEntry[]>({
-    get: () => userList.value!.value,
-    set: (list) => {
-      userList.value!.value = list
-    },
-  })
+  const shortcuts = usePersistedPerUser(userId => `shortcuts_${userId}`, options.userId, defaultShortcuts())
 
   const handlers = new Map(Object.entries(options.handlers ?? {})) as Map<ShortcutEventType, ShortcutHandler>
   const isComposing = ref(false)

@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest'
-import { appShortcutHandlers, CUSTOM_POPUP_DIALOG_ID } from './window-actions'
+import { CUSTOM_POPUP_DIALOG_ID } from '../constants/ui'
+import { appShortcutHandlers } from './window-actions'
 
 const escape = new KeyboardEvent('keydown', { key: 'Escape' })
 

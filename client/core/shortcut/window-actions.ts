@@ -1,12 +1,6 @@
 import type { ShortcutEventType } from './defaults'
 import type { ShortcutHandler } from './manager'
-
-export const CUSTOM_POPUP_DIALOG_ID = 'custom-popup-dialog-model'
-
-/** A custom popup dialog claims Escape for itself. */
-export function isCustomPopupDialogOpen(doc: Document = document): boolean {
-  return doc.getElementById(CUSTOM_POPUP_DIALOG_ID)?.dataset.modelValue === 'true'
-}
+import { isCustomPopupDialogOpen } from '../constants/ui'
 
 export interface AppShortcutActions {
   toggleColorMode: () => void

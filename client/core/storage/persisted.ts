@@ -1,6 +1,6 @@
-import type { Ref } from 'vue'
+import type { EffectScope, MaybeRefOrGetter, Ref, WritableComputedRef } from 'vue'
 import { useEventListener } from '@vueuse/core'
-import { ref, watch } from 'vue'
+import { computed, effectScope, onScopeDispose, ref, shallowRef, toValue, watch } from 'vue'
 
 export interface PersistedOptions {
   /** Lay the stored object's fields over the default's instead of replacing it whole. */
@@ -95,4 +95,31 @@ export function usePersisted<T>(key: string, defaultValue: T, options: Persisted
   })
 
   return state
+}
+
+/**
+ * A persisted value whose key names the signed-in user: when the user changes, the new user's
+ * stored value (or the default) is read and later changes go to the new key.
+ */
+export function usePersistedPerUser<T>(
+  keyOf: (userId: string) => string,
+  userId: MaybeRefOrGetter<string | number | null | undefined>,
+  defaultValue: T,
+): WritableComputedRef<T> {
+  // Each binding lives in a scope of its own so that the previous user's watchers stop with it.
+  const bound = shallowRef<Ref<T>>()
+  let scope: EffectScope | undefined
+  watch(() => toValue(userId), (id) => {
+    scope?.stop()
+    scope = effectScope(true)
+    bound.value = scope.run(() => usePersisted(keyOf(String(id ?? '')), defaultValue))
+  }, { immediate: true })
+  onScopeDispose(() => scope?.stop())
+
+  return computed<T>({
+    get: () => bound.value!.value,
+    set: (value) => {
+      bound.value!.value = value
+    },
+  })
 }

@@ -2,7 +2,8 @@ import { ElMessageBox } from 'element-plus'
 import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { useSettingWindow } from './setting-window'
-import { closeWindow, createWindow, switchToMainWindow } from './window-manager'
+import { CUSTOM_POPUP_DIALOG_ID } from '@/core/constants/ui'
+import { closeWindow, createWindow, minimizeWindow, switchToMainWindow } from './window-manager'
 
 /** A host with the given windows; `create_window` refuses a label that exists, as the host does. */
 function hostWith(label: string, windows: string[]) {
@@ -56,6 +57,24 @@ describe('window switching', () => {
     const host = hostWith('login', ['login', 'main'])
     await switchToMainWindow()
     expect([...host.open].sort()).toEqual(['main', 'msgbox'])
+  })
+})
+
+describe('minimizeWindow', () => {
+  afterEach(() => {
+    document.body.innerHTML = ''
+  })
+
+  it.each([
+    ['no custom popup', undefined, true],
+    ['a closed custom popup', 'false', true],
+    ['an open custom popup', 'true', false],
+  ])('with %s minimises: %s', async (_case, popupValue, minimised) => {
+    if (popupValue !== undefined)
+      document.body.innerHTML = `<div id="${CUSTOM_POPUP_DIALOG_ID}" data-model-value="${popupValue}"></div>`
+    const host = hostWith('main', ['main'])
+    await minimizeWindow()
+    expect(host.invoke.mock.calls.some(([command]) => command === 'window|minimize')).toBe(minimised)
   })
 })
 

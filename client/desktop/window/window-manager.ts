@@ -1,4 +1,5 @@
 import { ElMessageBox } from 'element-plus'
+import { isCustomPopupDialogOpen } from '@/core/constants/ui'
 import { appRouter } from '@/core/router/current'
 import { useSettingStore } from '@/core/setting/store'
 import { hostLabel, invoke, isDesktopHost } from '../host'
@@ -65,7 +66,7 @@ export async function destroyWindow(label: string): Promise<boolean | undefined>
 export async function minimizeWindow(label?: string): Promise<void> {
   if (!isDesktopHost())
     return
-  if (document.getElementById('custom-popup-dialog-model')?.dataset.model === 'true')
+  if (isCustomPopupDialogOpen())
     return
   await invoke('window|minimize', label ? { label } : undefined)
 }

@@ -1,0 +1,44 @@
+import { useDebounceFn } from '@vueuse/core'
+import { computed, onActivated, onDeactivated, onMounted, watch } from 'vue'
+import { useRoute } from 'vue-router'
+import { getApplyUnRead } from '@/core/api/friend'
+import { ResultCode } from '@/core/constants/result-code'
+import { isUnder } from '@/core/router/routes'
+import { useUserStore } from '@/core/user/store'
+import { useWsStore } from '@/realtime/store'
+import { useChatStore } from '@/stores/chat'
+
+/**
+ * Keeps the unread friend-application count fresh for a menu badge: on mount and page-cache
+ * (de)activation, when the route enters or leaves the friend page, and when application pushes arrive.
+ */
+export function useApplyUnReadRefresh(pushDebounceMs = 0) {
+  const chat = useChatStore()
+  const user = useUserStore()
+  const ws = useWsStore()
+  const route = useRoute()
+
+  async function refresh(): Promise<void> {
+    const token = user.getTokenFn
+    if (!token)
+      return
+    try {
+      const reply = await getApplyUnRead(token)
+      if (reply.code === ResultCode.SUCCESS)
+        chat.applyUnReadCount = reply.data.unReadCount
+    }
+    catch (error) {
+      console.warn('unread friend applications failed:', error)
+    }
+  }
+
+  const refreshAfterPush = pushDebounceMs > 0 ? useDebounceFn(refresh, pushDebounceMs) : refresh
+
+  onMounted(refresh)
+  onActivated(refresh)
+  onDeactivated(refresh)
+  watch(() => isUnder(route.path, '/friend'), () => void refresh())
+  watch(() => ws.wsMsgList.applyMsg.length, () => void refreshAfterPush())
+
+  return { applyUnReadCount: computed(() => chat.applyUnReadCount) }
+}

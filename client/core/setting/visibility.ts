@@ -1,0 +1,12 @@
+import { useChatStore } from '@/stores/chat'
+import { appRouter } from '../router/current'
+
+/** Messages count as seen only while the chat page shows in a visible document. */
+export function trackChatVisibility(doc: Document = document): () => void {
+  const chat = useChatStore()
+  const update = (): void => {
+    chat.isVisible = appRouter()?.currentRoute.value.path === '/' && doc.visibilityState !== 'hidden'
+  }
+  doc.addEventListener('visibilitychange', update)
+  return () => doc.removeEventListener('visibilitychange', update)
+}
