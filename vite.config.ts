@@ -5,6 +5,7 @@ import { ElementPlusResolver } from 'unplugin-vue-components/resolvers'
 import Components from 'unplugin-vue-components/vite'
 import { defineConfig } from 'vitest/config'
 import { bootDocument } from './client/core/boot/document-plugin.ts'
+import packageJson from './package.json' with { type: 'json' }
 
 // The client is served into Qt WebEngine 6.4, which is Chromium 102.
 const browserTarget = 'chrome102'
@@ -17,6 +18,8 @@ export default defineConfig({
   envDir: '..',
   // Keep Vite's and Vitest's caches in the ignored root node_modules, not beside the sources.
   cacheDir: '../node_modules/.vite',
+  // The running build's version where no host can tell it (a plain browser).
+  define: { __APP_VERSION__: JSON.stringify(packageJson.version) },
   resolve: {
     alias: { '@': fileURLToPath(new URL('client', import.meta.url)) },
   },

@@ -10,6 +10,9 @@ interface ImportMetaEnv {
   readonly VITE_AI_APP_ID?: string
 }
 
+/** The client build's version, from package.json. */
+declare const __APP_VERSION__: string
+
 interface ImportMeta {
   readonly env: ImportMetaEnv
 }

@@ -27,8 +27,9 @@ async function mountMenu() {
   return { wrapper, router }
 }
 
-const friendBadge = (wrapper: Awaited<ReturnType<typeof mountMenu>>['wrapper']) =>
-  wrapper.findAll('.menu-bottom-item').find(item => item.text().includes('好友'))!.find('.el-badge__content')
+function friendBadge(wrapper: Awaited<ReturnType<typeof mountMenu>>['wrapper']) {
+  return wrapper.findAll('.menu-bottom-item').find(item => item.text().includes('好友'))!.find('.el-badge__content')
+}
 
 beforeEach(() => {
   localStorage.clear()
