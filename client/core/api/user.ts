@@ -1,5 +1,5 @@
 import type { UserInfo } from '../user/user-info'
-import { authHeaders, deleted, get } from '../http/request'
+import { authHeaders, deleted, get, put } from '../http/request'
 
 /** The signed-in user's record. */
 export function getUserInfo(token: string) {
@@ -9,4 +9,11 @@ export function getUserInfo(token: string) {
 /** Ends the session on the service. */
 export function toUserExit(token: string) {
   return deleted<unknown>('/user/exit', {}, { headers: authHeaders(token) })
+}
+
+/** Stores the image as the signed-in user's avatar; `data` is its new object key. */
+export function putUserAvatar(file: File, token: string) {
+  const form = new FormData()
+  form.append('file', file)
+  return put<string>('/user/info/avatar', form, { headers: authHeaders(token) })
 }

@@ -86,10 +86,11 @@ function withJsonHeaders(headers: Record<string, string>, hasBody: boolean): Rec
 async function send<T>(method: Method, path: string, data: object, options: RequestOptions): Promise<ApiEnvelope<T>> {
   const query = options.params ?? (method === 'GET' ? data as QueryParams : {})
   const url = withQuery(joinUrl(BaseUrlRef, path), query)
-  const body = method === 'GET' ? undefined : JSON.stringify(data)
+  // A form goes as multipart, the browser writing its boundary; any other data as JSON.
+  const body = method === 'GET' ? undefined : data instanceof FormData ? data : JSON.stringify(data)
   const init: RequestInit = {
     method,
-    headers: withJsonHeaders(options.headers ?? { Authorization: sessionToken() }, body !== undefined),
+    headers: withJsonHeaders(options.headers ?? { Authorization: sessionToken() }, typeof body === 'string'),
     body,
     signal: options.signal,
   }

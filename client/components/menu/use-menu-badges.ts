@@ -1,5 +1,5 @@
 import { useDebounceFn } from '@vueuse/core'
-import { computed, onActivated, onDeactivated, onMounted, watch } from 'vue'
+import { onActivated, onDeactivated, onMounted, watch } from 'vue'
 import { useRoute } from 'vue-router'
 import { getApplyUnRead } from '@/core/api/friend'
 import { ResultCode } from '@/core/constants/result-code'
@@ -9,10 +9,11 @@ import { useWsStore } from '@/realtime/store'
 import { useChatStore } from '@/stores/chat'
 
 /**
- * Keeps the unread friend-application count fresh for a menu badge: on mount and page-cache
- * (de)activation, when the route enters or leaves the friend page, and when application pushes arrive.
+ * The counts behind the navigation badges. The unread friend-application count is asked again on
+ * mount and page-cache (de)activation, when the route enters or leaves the friend page, and when
+ * application pushes arrive.
  */
-export function useApplyUnReadRefresh(pushDebounceMs = 0) {
+export function useMenuBadges(pushDebounceMs = 0) {
   const chat = useChatStore()
   const user = useUserStore()
   const ws = useWsStore()
@@ -40,5 +41,10 @@ export function useApplyUnReadRefresh(pushDebounceMs = 0) {
   watch(() => isUnder(route.path, '/friend'), () => void refresh())
   watch(() => ws.wsMsgList.applyMsg.length, () => void refreshAfterPush())
 
-  return { applyUnReadCount: computed(() => chat.applyUnReadCount) }
+  /** The count shown on a menu entry's badge; 0 hides it. */
+  function badgeOf(path: string): number {
+    return path === '/friend' ? chat.applyUnReadCount : 0
+  }
+
+  return { badgeOf }
 }
