@@ -1,4 +1,5 @@
 import assert from 'node:assert/strict'
+import { Buffer } from 'node:buffer'
 import { after, before, describe, it } from 'node:test'
 import { startBrowser } from '../support/browser.mjs'
 import { startService } from '../support/service.mjs'

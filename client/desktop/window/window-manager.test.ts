@@ -1,8 +1,8 @@
 import { ElMessageBox } from 'element-plus'
 import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
-import { useSettingWindow } from './setting-window'
 import { CUSTOM_POPUP_DIALOG_ID } from '@/core/constants/ui'
+import { useSettingWindow } from './setting-window'
 import { closeWindow, createWindow, minimizeWindow, switchToMainWindow } from './window-manager'
 
 /** A host with the given windows; `create_window` refuses a label that exists, as the host does. */
