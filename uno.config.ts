@@ -6,6 +6,8 @@ export default defineConfig({
     // Icons come from the installed @iconify-json collections; nothing is fetched at build or run time.
     presetIcons({
       scale: 1.2,
+      // An icon is an empty element; inline it would have no size outside a flex box.
+      extraProperties: { 'display': 'inline-block', 'vertical-align': 'middle' },
       collections: {
         solar: () => import('@iconify-json/solar/icons.json').then(icons => icons.default),
       },
