@@ -14,13 +14,14 @@ all: build
 deps:
 	@scripts/install-deps
 
-$(CLIENT_STAMP): $(CLIENT_INPUTS)
+# Every build step installs what it needs first (order-only: installing never forces a rebuild).
+$(CLIENT_STAMP): $(CLIENT_INPUTS) | deps
 	npx vite build --logLevel warn
 	@touch $@
 
 client: $(CLIENT_STAMP)
 
-$(BUILD_DIR)/build.ninja: CMakeLists.txt
+$(BUILD_DIR)/build.ninja: CMakeLists.txt | deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
 
 native: $(BUILD_DIR)/build.ninja client
@@ -31,10 +32,10 @@ build: client native
 display-check:
 	@scripts/run-desktop --check-display
 
-run: display-check deps build
+run: display-check build
 	@scripts/run-desktop
 
-test: deps build
+test: build
 	@scripts/test-all
 
 lint:

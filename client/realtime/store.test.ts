@@ -2,6 +2,7 @@ import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { ChannelStatus } from '@/core/constants/channel-status'
 import { resetSignOutGuard } from '@/core/http/session-guard'
+import { provideUserSession } from '@/core/user/session-provider'
 import { useUserStore } from '@/core/user/store'
 import { useWsStore } from './store'
 import { createWorkerController } from './worker-controller'
@@ -45,6 +46,7 @@ beforeEach(() => {
   vi.stubGlobal('WebSocket', FakeSocket)
   localStorage.clear()
   setActivePinia(createPinia())
+  provideUserSession()
   resetSignOutGuard()
   vi.spyOn(console, 'log').mockImplementation(() => {})
 })

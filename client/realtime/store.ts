@@ -1,5 +1,5 @@
 import type { Connection } from './connection'
-import { ElMessageBox, ElNotification } from 'element-plus'
+import { ElNotification } from 'element-plus'
 import { defineStore } from 'pinia'
 import { computed, ref, shallowRef } from 'vue'
 import { eventBus } from '@/core/bus/event-bus'
@@ -8,12 +8,12 @@ import { ChannelStatus } from '@/core/constants/channel-status'
 import { BaseUrlWs } from '@/core/constants/endpoints'
 import { ClientFrameType, PushListKey } from '@/core/constants/push'
 import { checkEnvelope } from '@/core/http/envelope'
+import { confirmed } from '@/core/ui/confirm'
 import { onSignOutReset } from '@/core/user/sign-out-resets'
 import { useUserStore } from '@/core/user/store'
 import { isDesktopHost } from '@/desktop/host'
 import { createConnection, isConnected } from './connection'
 import { parseFrame } from './frame'
-import 'element-plus/es/components/message-box/style/css'
 import 'element-plus/es/components/notification/style/css'
 
 type WsMsgList = Record<PushListKey, unknown[]>
@@ -36,19 +36,8 @@ export const useWsStore = defineStore('ws', () => {
   let dispatchFrame: (frame: NonNullable<ReturnType<typeof parseFrame>>) => void = () => {}
 
   async function close(ask = true): Promise<void> {
-    if (ask) {
-      try {
-        await ElMessageBox.confirm('是否断开会话？', '提示', {
-          confirmButtonText: '确定',
-          cancelButtonText: '取消',
-          confirmButtonClass: 'el-button--danger',
-          center: true,
-        })
-      }
-      catch {
-        return
-      }
-    }
+    if (ask && !await confirmed('是否断开会话？', '提示', { confirmButtonClass: 'el-button--danger' }))
+      return
     await manager.value?.disconnect()
     if (ask)
       ElNotification.success({ message: '断开成功！' })

@@ -4,6 +4,7 @@ import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { createMemoryHistory, createRouter } from 'vue-router'
 import { Gender } from '@/core/constants/user'
+import { provideUserSession } from '@/core/user/session-provider'
 import { useUserStore } from '@/core/user/store'
 import { emptyUserInfo } from '@/core/user/user-info'
 import UserInfoPopper from './InfoPopper.vue'
@@ -50,6 +51,7 @@ function facts() {
 beforeEach(() => {
   localStorage.clear()
   setActivePinia(createPinia())
+  provideUserSession()
   vi.useFakeTimers({ toFake: ['Date'] })
   vi.setSystemTime(now)
 })

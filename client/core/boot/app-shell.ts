@@ -9,6 +9,7 @@ import { useSettingStore } from '../setting/store'
 import { trackChatVisibility } from '../setting/visibility'
 import { windowsVersion } from '../setting/windows-version'
 import { initTheme } from '../theme/engine'
+import { provideUserSession } from '../user/session-provider'
 import { useUserStore } from '../user/store'
 import { removeBootPlaceholder } from './placeholder'
 
@@ -40,6 +41,8 @@ export function useAppShell(): void {
   const user = useUserStore()
   const router = useRouter()
   const stops: Array<() => void> = []
+  // Before any child component can send a request.
+  provideUserSession()
 
   onMounted(async () => {
     removeBootPlaceholder()

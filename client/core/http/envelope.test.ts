@@ -2,6 +2,7 @@ import { createPinia, setActivePinia } from 'pinia'
 import { beforeEach, describe, expect, it, vi } from 'vitest'
 import { createMemoryHistory, createRouter } from 'vue-router'
 import { setAppRouter } from '../router/current'
+import { provideUserSession } from '../user/session-provider'
 import { useUserStore } from '../user/store'
 import { checkEnvelope } from './envelope'
 import { resetSignOutGuard } from './session-guard'
@@ -33,6 +34,7 @@ const long = (n: number) => '错'.repeat(n)
 beforeEach(() => {
   localStorage.clear()
   setActivePinia(createPinia())
+  provideUserSession()
   resetSignOutGuard()
   vi.clearAllMocks()
 })

@@ -1,6 +1,7 @@
 import { createPinia, setActivePinia } from 'pinia'
 import { beforeEach, describe, expect, it, vi } from 'vitest'
 import { BaseUrlRef } from '../constants/endpoints'
+import { provideUserSession } from '../user/session-provider'
 import { useUserStore } from '../user/store'
 import { deleted, get, HttpError, post, put } from './request'
 import { resetSignOutGuard } from './session-guard'
@@ -30,6 +31,7 @@ function answers(...replies: Array<[number, string, Record<string, string>?] | E
 beforeEach(() => {
   localStorage.clear()
   setActivePinia(createPinia())
+  provideUserSession()
   resetSignOutGuard()
   vi.clearAllMocks()
 })

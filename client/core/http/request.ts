@@ -1,8 +1,8 @@
 import type { ApiEnvelope } from './envelope'
 import type { QueryParams } from './url'
 import { BaseUrlRef } from '../constants/endpoints'
-import { useUserStore } from '../user/store'
 import { checkEnvelope, isApiEnvelope } from './envelope'
+import { currentSession } from './session'
 import { showErrorToast } from './toast'
 import { joinUrl, withQuery } from './url'
 
@@ -35,11 +35,6 @@ const statusToasts: Readonly<Partial<Record<number, string>>> = {
 /** GETs failing with these statuses (or on the network) are sent once more at once. */
 const repeatedStatuses: readonly number[] = [408, 409, 425, 429, 500, 502, 503, 504]
 
-function sessionToken(): string {
-  const user = useUserStore()
-  return user.isLogin ? user.getTokenFn : ''
-}
-
 async function parseBody(response: Response): Promise<unknown> {
   const text = await response.text()
   if (!text)
@@ -56,7 +51,7 @@ async function parseBody(response: Response): Promise<unknown> {
 async function readEnvelope<T>(response: Response): Promise<ApiEnvelope<T>> {
   const renewedToken = response.headers.get('Authorization')
   if (renewedToken)
-    useUserStore().token = renewedToken
+    currentSession().renew(renewedToken)
   const body = await parseBody(response)
   if (isApiEnvelope(body))
     checkEnvelope(body)
@@ -90,7 +85,7 @@ async function send<T>(method: Method, path: string, data: object, options: Requ
   const body = method === 'GET' ? undefined : data instanceof FormData ? data : JSON.stringify(data)
   const init: RequestInit = {
     method,
-    headers: withJsonHeaders(options.headers ?? { Authorization: sessionToken() }, typeof body === 'string'),
+    headers: withJsonHeaders(options.headers ?? { Authorization: currentSession().token() }, typeof body === 'string'),
     body,
     signal: options.signal,
   }

@@ -1,6 +1,6 @@
 import { ResultCode } from '../constants/result-code'
 import { appRouter } from '../router/current'
-import { useUserStore } from '../user/store'
+import { currentSession } from './session'
 import { closeAllToasts } from './toast'
 
 const tokenFailureCodes: readonly number[] = [ResultCode.TOKEN_ERR, ResultCode.TOKEN_EXPIRED_ERR, ResultCode.TOKEN_DEVICE_ERR]
@@ -22,7 +22,7 @@ export function signOutForTokenFailure(showToasts: boolean): void {
   if (signingOut)
     return
   signingOut = true
-  useUserStore().clearUserStore()
+  currentSession().signOut()
   const router = appRouter()
   if (router?.currentRoute.value.path.toLowerCase() === POPUP_PATH)
     return

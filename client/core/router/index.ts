@@ -4,6 +4,7 @@ import { createRouter, createWebHistory } from 'vue-router'
 import { hostLabel, isDesktopHost } from '@/desktop/host'
 import { useSettingWindow } from '@/desktop/window/setting-window'
 import { ensureLoginWindow, switchToMainWindow } from '@/desktop/window/window-manager'
+import { useSettingStore } from '../setting/store'
 import { setAppRouter } from './current'
 import { installGuards } from './guards'
 import { routes } from './routes'
@@ -12,8 +13,8 @@ const hostGuardContext: GuardContext = {
   isDesktopHost,
   windows: {
     label: hostLabel,
-    ensureLoginWindow,
-    switchToMainWindow,
+    ensureLoginWindow: () => ensureLoginWindow({ shadow: useSettingStore().openShadow }),
+    switchToMainWindow: () => switchToMainWindow({ shadow: useSettingStore().openShadow }),
     openSettingWindow: url => useSettingWindow().open({ url }),
   },
 }

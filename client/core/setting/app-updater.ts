@@ -1,11 +1,11 @@
 import type { Ref } from 'vue'
 import type { AppUpdate, UpdateProgressEvent } from '@/desktop/updater'
-import { ElMessage, ElMessageBox } from 'element-plus'
+import { ElMessage } from 'element-plus'
 import { reactive } from 'vue'
 import { invoke } from '@/desktop/host'
 import { checkForAppUpdate } from '@/desktop/updater'
+import { askConfirm } from '../ui/confirm'
 import 'element-plus/es/components/message/style/css'
-import 'element-plus/es/components/message-box/style/css'
 
 export interface AppUploaderState {
   isCheckUpdatateLoad: boolean
@@ -148,20 +148,16 @@ export function createAppUpdater(context: UpdaterContext) {
   }
 
   async function offer(update: AppUpdate, onStart?: (update: AppUpdate) => void): Promise<void> {
-    try {
-      await ElMessageBox.confirm('检测到新版本，是否更新？', `版本 ${update.version}`, {
-        confirmButtonText: '确定',
-        cancelButtonText: '忽略此版本',
-        distinguishCancelAndClose: true,
-        center: true,
-      })
-    }
-    catch (action) {
-      if (action === 'cancel' && !context.ignoreVersion.value.includes(update.version))
-        context.ignoreVersion.value.push(update.version)
+    const answer = await askConfirm('检测到新版本，是否更新？', `版本 ${update.version}`, {
+      cancelButtonText: '忽略此版本',
+      distinguishCancelAndClose: true,
+    })
+    if (answer === 'confirm') {
+      void handleAppUpdate(update, onStart)
       return
     }
-    void handleAppUpdate(update, onStart)
+    if (answer === 'cancel' && !context.ignoreVersion.value.includes(update.version))
+      context.ignoreVersion.value.push(update.version)
   }
 
   /** Looks for an update and offers it; true when one was offered. */

@@ -1,5 +1,5 @@
 import type { Ref } from 'vue'
-import type { AppPlatform } from './store'
+import type { AppPlatform } from './platform-state'
 import { invoke } from '@/desktop/host'
 
 /** The host's application-data directory code; the default download directory lies in it. */

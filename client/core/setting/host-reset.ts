@@ -1,5 +1,5 @@
 import type { Ref } from 'vue'
-import type { AppPlatform } from './store'
+import type { AppPlatform } from './platform-state'
 import { nextTick } from 'vue'
 import { invoke } from '@/desktop/host'
 import { defaultDownloadDir } from './host-files'

@@ -5,6 +5,7 @@ import { nextTick } from 'vue'
 import { BaseUrlRef } from '../constants/endpoints'
 import { closeAllToasts } from '../http/toast'
 import { uploadAvatar, useAvatarUpload } from './avatar-upload'
+import { provideUserSession } from './session-provider'
 import { useUserStore } from './store'
 
 const MB = 1024 * 1024
@@ -40,6 +41,7 @@ function signIn() {
 beforeEach(() => {
   localStorage.clear()
   setActivePinia(createPinia())
+  provideUserSession()
 })
 
 afterEach(async () => {

@@ -6,6 +6,7 @@ import { createMemoryHistory, createRouter } from 'vue-router'
 import { BaseUrlRef } from '../constants/endpoints'
 import { resetSignOutGuard } from '../http/session-guard'
 import { setAppRouter } from '../router/current'
+import { provideUserSession } from './session-provider'
 import { onSignOutReset } from './sign-out-resets'
 import { useUserStore } from './store'
 
@@ -38,6 +39,7 @@ const envelope = (code: number, data: unknown = null) => new Response(JSON.strin
 beforeEach(() => {
   localStorage.clear()
   setActivePinia(createPinia())
+  provideUserSession()
   resetSignOutGuard()
 })
 

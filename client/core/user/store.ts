@@ -1,14 +1,13 @@
 import type { UserInfo } from './user-info'
-import { ElMessageBox } from 'element-plus'
 import { defineStore } from 'pinia'
 import { computed, nextTick, ref } from 'vue'
 import { getUserInfo, toUserExit } from '../api/user'
 import { ResultCode } from '../constants/result-code'
 import { appRouter } from '../router/current'
 import { storeKey, usePersisted } from '../storage/persisted'
+import { confirmed } from '../ui/confirm'
 import { runSignOutResets } from './sign-out-resets'
 import { emptyUserInfo, emptyUserWallet, maskPhone } from './user-info'
-import 'element-plus/es/components/message-box/style/css'
 
 export type LoginPageType = '' | 'login' | 'register'
 
@@ -86,19 +85,13 @@ export const useUserStore = defineStore('user', () => {
   }
 
   async function exitLogin(): Promise<void> {
-    try {
-      await ElMessageBox.confirm('是否确认退出登录？', '退出登录', {
-        confirmButtonText: '确认退出',
-        cancelButtonText: '取消',
-        confirmButtonClass: 'el-button--danger',
-        type: 'warning',
-        center: true,
-      })
-    }
-    catch {
-      return
-    }
-    await callbackUserExit(token.value)
+    const sure = await confirmed('是否确认退出登录？', '退出登录', {
+      confirmButtonText: '确认退出',
+      confirmButtonClass: 'el-button--danger',
+      type: 'warning',
+    })
+    if (sure)
+      await callbackUserExit(token.value)
   }
 
   /** Start of every document: a stored session is checked with the service. */

@@ -1,9 +1,7 @@
-import { ElMessageBox } from 'element-plus'
 import { isCustomPopupDialogOpen } from '@/core/constants/ui'
 import { appRouter } from '@/core/router/current'
-import { useSettingStore } from '@/core/setting/store'
+import { confirmed } from '@/core/ui/confirm'
 import { hostLabel, invoke, isDesktopHost } from '../host'
-import 'element-plus/es/components/message-box/style/css'
 
 export type WindowLabel = 'main' | 'login' | 'msgbox' | 'extend' | 'setting'
 
@@ -21,8 +19,11 @@ export const WINDOW_SHARE_DATA_KEY = 'window_share_data'
 
 export interface CreateWindowOptions { url?: string, title?: string, [data: string]: unknown }
 
+/** How windows are built: the caller's `openShadow` preference. */
+export interface WindowLook { shadow: boolean }
+
 /** Builds a window by its recipe; false on any failure, a second build of an open window included. */
-export async function createWindow(label: string, options?: CreateWindowOptions): Promise<unknown> {
+export async function createWindow(label: string, options?: CreateWindowOptions, look: WindowLook = { shadow: true }): Promise<unknown> {
   try {
     const config = windowConfigMap[label as WindowLabel]
     if (!config)
@@ -35,7 +36,7 @@ export async function createWindow(label: string, options?: CreateWindowOptions)
       await appRouter()?.push(url)
       return true
     }
-    return await invoke('create_window', { label, title, url, shadow: useSettingStore().openShadow })
+    return await invoke('create_window', { label, title, url, shadow: look.shadow })
   }
   catch (error) {
     console.warn(`createWindow ${label} failed:`, error)
@@ -71,16 +72,6 @@ export async function minimizeWindow(label?: string): Promise<void> {
   await invoke('window|minimize', label ? { label } : undefined)
 }
 
-async function confirmed(text: string): Promise<boolean> {
-  try {
-    await ElMessageBox.confirm(text, '提示', { confirmButtonText: '确定', cancelButtonText: '取消', center: true })
-    return true
-  }
-  catch {
-    return false
-  }
-}
-
 async function focusMainAndDestroyCurrent(label: string): Promise<void> {
   if (await windowExists('main'))
     await invoke('window|set_focus', { label: 'main' })
@@ -114,9 +105,9 @@ export async function closeWindow(force = false): Promise<void> {
 }
 
 /** Signed out: only the login window stays. */
-export async function ensureLoginWindow(): Promise<void> {
+export async function ensureLoginWindow(look?: WindowLook): Promise<void> {
   try {
-    await createWindow('login')
+    await createWindow('login', undefined, look)
     for (const label of ['main', 'msgbox', 'extend', 'setting'])
       void destroyWindow(label)
   }
@@ -126,10 +117,10 @@ export async function ensureLoginWindow(): Promise<void> {
 }
 
 /** Signed in: main and the message popup replace the login window. */
-export async function switchToMainWindow(): Promise<void> {
+export async function switchToMainWindow(look?: WindowLook): Promise<void> {
   try {
-    await createWindow('main')
-    await createWindow('msgbox')
+    await createWindow('main', undefined, look)
+    await createWindow('msgbox', undefined, look)
     await destroyWindow('login')
   }
   catch (error) {
