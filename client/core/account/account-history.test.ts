@@ -41,6 +41,12 @@ describe('account history', () => {
     expect(list.value).toHaveLength(count)
   })
 
+  it.each(['', '   '])('saves nothing for an empty account %j (a code sign-in leaves the field empty)', async (account) => {
+    const { list, addAccount } = history()
+    await addAccount({ type: 1, account, password: 'secret1', userInfo: user('1') })
+    expect(list.value).toEqual([])
+  })
+
   it('stores the password sealed with the protected key, never in the clear', async () => {
     const { list, addAccount, passwordOf } = history()
     await addAccount({ type: 0, account: 'alice_demo', password: 'lumivale123', userInfo: user('1') })

@@ -36,6 +36,9 @@ export function useAccountHistory(options: AccountHistoryOptions = {}) {
 
   /** New accounts go first, a known one (same type and account) keeps its place; ten at most. */
   async function addAccount(entry: { type: number, account: string, password?: string, userInfo: HistoryAccount['userInfo'] }): Promise<void> {
+    // A code sign-in leaves the account field empty; such an entry could never be chosen again.
+    if (!entry.account.trim())
+      return
     const written: HistoryAccount = {
       type: entry.type,
       account: entry.account,

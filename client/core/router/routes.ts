@@ -13,6 +13,9 @@ declare module 'vue-router' {
   }
 }
 
+// Screens still being built show this page inside their layout, so the side menu and "返回" stay.
+const pendingPage = () => import('@/pages/pending/index.vue')
+
 export const routes: RouteRecordRaw[] = [
   {
     path: '/',
@@ -20,10 +23,35 @@ export const routes: RouteRecordRaw[] = [
     meta: { layout: 'default' },
     children: [
       { path: '', name: 'index', component: () => import('@/pages/index/index.vue') },
+      { path: 'api/key', name: 'index-api-key', component: pendingPage },
+      { path: 'setting', name: 'index-setting', component: pendingPage },
+      { path: 'setting/:type', name: 'index-setting-type', component: pendingPage },
+      { path: 'ai', name: 'index-ai', component: pendingPage, meta: { pageKey: 'fullPath' } },
+      { path: 'user/safe', name: 'index-user-safe', component: pendingPage },
+      { path: 'user/:id', name: 'index-user-id', component: pendingPage },
+      { path: 'user', name: 'index-user', component: pendingPage },
+      { path: 'friend', name: 'index-friend', component: pendingPage },
+      { path: 'Internal', name: 'index-Internal', component: pendingPage },
     ],
   },
   // Windows open on sign-in first, so it is not split into its own chunk.
   { path: '/login', name: 'login', component: LoginPage, meta: { layout: 'default', pageKey: 'path' } },
+  {
+    path: '/extend',
+    name: 'extend',
+    component: pendingPage,
+    meta: { layout: 'default' },
+    children: [{ path: ':type', name: 'extend-type', component: pendingPage }],
+  },
+  { path: '/msg', name: 'msg', component: pendingPage, meta: { layout: 'default', pageKey: 'fullPath' } },
+  { path: '/oauth/callback', name: 'oauth-callback', component: pendingPage, meta: { layout: 'default' } },
+  {
+    path: '/desktop/setting',
+    name: 'desktop-setting',
+    component: pendingPage,
+    meta: { layout: 'default' },
+    children: [{ path: ':type', name: 'desktop-setting-type', component: pendingPage }],
+  },
   { path: '/:pathMatch(.*)*', name: 'all', component: () => import('@/pages/not-found/index.vue'), meta: { layout: 'none', pageKey: 'path' } },
 ]
 

@@ -3,7 +3,7 @@ import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { CUSTOM_POPUP_DIALOG_ID } from '@/core/constants/ui'
 import { useSettingWindow } from './setting-window'
-import { closeWindow, createWindow, minimizeWindow, switchToMainWindow } from './window-manager'
+import { closeWindow, createWindow, ensureLoginWindow, minimizeWindow, switchToMainWindow } from './window-manager'
 
 /** A host with the given windows; `create_window` refuses a label that exists, as the host does. */
 function hostWith(label: string, windows: string[]) {
@@ -57,6 +57,17 @@ describe('window switching', () => {
     const host = hostWith('login', ['login', 'main'])
     await switchToMainWindow()
     expect([...host.open].sort()).toEqual(['main', 'msgbox'])
+  })
+
+  it.each([
+    ['from the login window itself', 'login', ['login'], []],
+    ['after sign-out in main', 'main', ['main', 'msgbox', 'setting'], [['create_window', 'login']]],
+  ])('signed out %s: only login stays, and nothing fails on the way', async (_case, label, windows, creates) => {
+    const host = hostWith(label, windows)
+    await ensureLoginWindow({ shadow: false })
+    await vi.waitFor(() => expect([...host.open]).toEqual(['login']))
+    expect(host.commands().filter(([command]) => command === 'create_window')).toEqual(creates)
+    expect(console.warn).not.toHaveBeenCalled()
   })
 })
 

@@ -107,7 +107,9 @@ export async function closeWindow(force = false): Promise<void> {
 /** Signed out: only the login window stays. */
 export async function ensureLoginWindow(look?: WindowLook): Promise<void> {
   try {
-    await createWindow('login', undefined, look)
+    // The login window's own start passes here too; asking the host for a second one would only fail.
+    if (!await windowExists('login'))
+      await createWindow('login', undefined, look)
     for (const label of ['main', 'msgbox', 'extend', 'setting'])
       void destroyWindow(label)
   }
