@@ -3,6 +3,7 @@ import { onMounted, onUnmounted, watch } from 'vue'
 import { useRouter } from 'vue-router'
 import { invoke, isDesktopHost } from '@/desktop/host'
 import { startDesktopDocument } from '@/desktop/window/document-start'
+import { followWindowBackground } from '@/desktop/window/window-background'
 import { startPushChannel } from '@/realtime/channel-starter'
 import { isUnder } from '../router/routes'
 import { useSettingStore } from '../setting/store'
@@ -48,6 +49,8 @@ export function useAppShell(): void {
     removeBootPlaceholder()
     const { settingPage, isThemeChangeLoad } = storeToRefs(setting)
     stops.push(initTheme({ settingPage, isThemeChangeLoad }).dispose)
+    if (isDesktopHost())
+      stops.push(followWindowBackground())
     setting.trackWidthClass()
     stops.push(trackChatVisibility())
     stops.push(setting.shortcutManager.initShortcuts())
