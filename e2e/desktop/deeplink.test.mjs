@@ -1,5 +1,8 @@
 import assert from 'node:assert/strict'
+import path from 'node:path'
 import { after, before, describe, it } from 'node:test'
+import { setTimeout as sleep } from 'node:timers/promises'
+import { fileURLToPath } from 'node:url'
 import { startHost } from '../support/host.mjs'
 import { waitFor } from '../support/process.mjs'
 
@@ -18,6 +21,12 @@ describe('desktop host: sign-in callbacks through the URL scheme', () => {
       window.__seen = []
       for (const name of ['oauth-callback', 'deep-link://new-url'])
         await window.__LUMIVALE_HOST__.listen(name, payload => window.__seen.push({ name, payload }))
+    })
+    // The start address reaches this listener or went out before it came; either way it is over
+    // half a second after the document loaded.
+    await sleep(1000)
+    await login.evaluate(() => {
+      window.__seen.length = 0
     })
   })
 
@@ -57,5 +66,52 @@ describe('desktop host: sign-in callbacks through the URL scheme', () => {
       bindSuccess: null,
     })
     assert.equal(await login.evaluate(() => window.__LUMIVALE_HOST__.invoke('window|is_minimized', { label: 'login' })), false)
+  })
+})
+
+describe('desktop host: a sign-in callback the program starts with', () => {
+  const address = 'lumivale://oauth/callback?platform=github&action=login&token=abc'
+  let host
+  let page
+
+  before(async () => {
+    host = await startHost({
+      args: [address],
+      client: {
+        root: path.join(path.dirname(fileURLToPath(import.meta.url)), '../support/late-listener'),
+        delays: { '/held.png': 4000 },
+      },
+    })
+    page = await host.page(url => url.startsWith(`${host.origin}/login`))
+  })
+
+  after(async () => {
+    await host?.stop()
+  })
+
+  it('waits for the page that listens 1.5 s after it started, and arrives once', async () => {
+    const received = () => page.evaluate(() => window.__received)
+    await waitFor(async () => (await received()).length > 0, { what: 'oauth-callback', timeoutMs: 20000 })
+    // Past the load and the half second after it: nothing comes again.
+    await page.waitForFunction(() => document.readyState === 'complete', { timeout: 20000 })
+    await sleep(1000)
+    const [first, ...more] = await received()
+    assert.deepEqual(more, [])
+    assert.notEqual(first.readyState, 'complete', 'delivered when the page listened, not after the load')
+    assert.deepEqual(first.payload, {
+      platform: 'github',
+      action: 'login',
+      error: null,
+      raw_url: address,
+      needBind: null,
+      token: 'abc',
+      oauthKey: null,
+      nickname: null,
+      avatar: null,
+      email: null,
+      message: null,
+      errorCode: null,
+      bindSuccess: null,
+    })
   })
 })

@@ -3,8 +3,7 @@ import { after, before, describe, it } from 'node:test'
 import { startHost } from '../support/host.mjs'
 import { waitFor } from '../support/process.mjs'
 import { startService } from '../support/service.mjs'
-
-const demo = { username: 'alice_demo', password: 'lumivale123' }
+import { signInWithPassword } from '../support/session.mjs'
 
 /** The labels of the host's windows, asked through a page's bridge. */
 const windowLabels = page => page.evaluate(() => window.__LUMIVALE_HOST__.invoke('window|get_all_windows'))
@@ -34,10 +33,7 @@ describe('desktop: sign-in switches the window set', () => {
 
   it('signing in replaces login by main and msgbox; main shows only after its page started', async () => {
     const login = await host.page(url => url.startsWith('app://localhost/login'))
-    await login.evaluate(() => [...document.querySelectorAll('[role="tab"]')].find(t => t.textContent.includes('密码登录')).click())
-    await login.type('input[placeholder="请输入用户名、手机号或邮箱"]', demo.username)
-    await login.type('input[placeholder="请输入密码"]', demo.password)
-    await login.evaluate(() => [...document.querySelectorAll('button')].find(b => b.textContent.trim() === '登录').click())
+    await signInWithPassword(login)
 
     const main = await host.page(url => url === 'app://localhost/')
     await main.waitForSelector('.user-info-status')

@@ -78,9 +78,14 @@ describe('desktop host: system facilities from a page', () => {
     const appData = await invoke('path|resolve_directory', { directory: 'AppData' })
     assert.deepEqual(appData, { value: path.join(host.env.XDG_DATA_HOME, 'com.lumivale.chat') })
     const resource = (await invoke('path|resolve_directory', { directory: 'Resource' })).value
-    const icon = (await invoke('path|join', { paths: [resource, 'icons', 'icon.png'] })).value
-    assert.deepEqual(await invoke('fs|exists', { path: icon }), { value: true })
-    assert.deepEqual(await invoke('path|extname', { path: icon }), { value: 'png' })
+    // The tray's images: default, online, offline and new message.
+    for (const image of [['icons', 'icon.png'], ['res', 'online.png'], ['res', 'offline.png'], ['res', 'msg.png']]) {
+      const file = (await invoke('path|join', { paths: [resource, ...image] })).value
+      assert.deepEqual(await invoke('path|extname', { path: file }), { value: 'png' })
+      const bytes = Buffer.from((await invoke('fs|read_file', { path: file })).value)
+      assert.equal(bytes.subarray(1, 4).toString(), 'PNG', file)
+      assert.deepEqual(await invoke('tray|set_icon', { icon: file }), { value: null }, file)
+    }
   })
 
   it('reads a dropped file as bytes and text, with its information', async () => {

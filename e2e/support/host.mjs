@@ -7,21 +7,27 @@ import { startDisplay } from './display.mjs'
 import { hostBinary } from './paths.mjs'
 import { freePort, startProcess, waitFor } from './process.mjs'
 import { startStaticSite } from './static.mjs'
-import { startTrayHost } from './x11.mjs'
+import { startCompositor, startTrayHost } from './x11.mjs'
 
 // The real desktop host on a private display, with its own home and data directories,
 // driven over the DevTools protocol.
 const blankClient = path.join(path.dirname(fileURLToPath(import.meta.url)), 'blank-client')
 
 // `client: 'blank'` serves a bare page instead of the embedded client (as the development server would),
-// for suites about the host's own behaviour that the client's route guards must not steer.
-export async function startHost({ args = [], tray = false, binary = hostBinary, env: extraEnv = {}, client = 'embedded' } = {}) {
-  const site = client === 'blank' ? await startStaticSite(blankClient) : null
+// for suites about the host's own behaviour that the client's route guards must not steer;
+// `client: { root, delays }` serves the test's own pages (see startStaticSite).
+// `home` keeps the user's directories across starts; the caller removes it. `compositor` runs a
+// compositing manager on the display, which Xvfb lacks.
+export async function startHost({ args = [], tray = false, compositor = false, binary = hostBinary, env: extraEnv = {}, client = 'embedded', home: keptHome } = {}) {
+  const site = client === 'embedded'
+    ? null
+    : client === 'blank' ? await startStaticSite(blankClient) : await startStaticSite(client.root, client)
   const display = await startDisplay()
   const trayHost = tray ? await startTrayHost(display.display) : null
-  const home = await fs.mkdtemp(path.join(os.tmpdir(), 'lumivale-home-'))
+  const compositing = compositor ? await startCompositor(display.display) : null
+  const home = keptHome ?? await fs.mkdtemp(path.join(os.tmpdir(), 'lumivale-home-'))
   const runtimeDir = path.join(home, 'runtime')
-  await fs.mkdir(runtimeDir, { mode: 0o700 })
+  await fs.mkdir(runtimeDir, { mode: 0o700, recursive: true })
   const debugPort = await freePort()
   const env = {
     ...process.env,
@@ -78,9 +84,11 @@ export async function startHost({ args = [], tray = false, binary = hostBinary, 
       await browser.disconnect().catch(() => {})
       await proc.stop()
       await trayHost?.stop()
+      await compositing?.stop()
       await display.stop()
       await site?.stop()
-      await fs.rm(home, { recursive: true, force: true })
+      if (!keptHome)
+        await fs.rm(home, { recursive: true, force: true })
     },
   }
 }

@@ -16,9 +16,12 @@ const types = {
 }
 
 // The built client served as a plain web site: paths without a file get the single page.
-export async function startStaticSite(root = clientDist) {
+// `delays` holds answers back, by path, in milliseconds.
+export async function startStaticSite(root = clientDist, { delays = {} } = {}) {
   const server = http.createServer(async (request, response) => {
     const urlPath = decodeURIComponent(new URL(request.url, 'http://x').pathname)
+    if (delays[urlPath])
+      await new Promise(resolve => setTimeout(resolve, delays[urlPath]))
     const file = path.join(root, path.normalize(urlPath))
     const candidates = file.startsWith(root) ? [file] : []
     if (!path.extname(urlPath))

@@ -18,6 +18,13 @@ export async function startTrayHost(display) {
   return trayer
 }
 
+// A compositing manager (xcompmgr) on the display, up once it has made its selection window.
+export async function startCompositor(display) {
+  const compositor = startProcess('xcompmgr', [], { env: { ...process.env, DISPLAY: display } })
+  await waitFor(async () => (await windowTree(display)).includes('"xcompmgr"'), { what: 'the compositing manager' })
+  return compositor
+}
+
 async function windowTree(display) {
   const { stdout } = await run('xwininfo', ['-root', '-tree'], { env: { ...process.env, DISPLAY: display } })
   return stdout
@@ -45,5 +52,28 @@ export async function visibleProgramWindows(display) {
   }
   catch {
     return [] // xdotool fails when nothing matches
+  }
+}
+
+// The X root as the screen shows it (ImageMagick's import), with each pixel's colour as "#rrggbb".
+export async function screenshot(display) {
+  const { stdout } = await run('import', ['-silent', '-window', 'root', '-depth', '8', 'ppm:-'], {
+    env: { ...process.env, DISPLAY: display },
+    encoding: 'buffer',
+    maxBuffer: 64 * 1024 * 1024,
+  })
+  // Binary PPM: "P6", width, height and maximum value, each followed by one whitespace byte.
+  const header = stdout.subarray(0, 32).toString('latin1').match(/^P6\s(\d+)\s(\d+)\s255\s/)
+  if (!header)
+    throw new Error('the screenshot is not an 8-bit PPM')
+  const width = Number(header[1])
+  const height = Number(header[2])
+  return {
+    width,
+    height,
+    colourAt(x, y) {
+      const at = header[0].length + (y * width + x) * 3
+      return `#${[...stdout.subarray(at, at + 3)].map(v => v.toString(16).padStart(2, '0')).join('')}`
+    },
   }
 }

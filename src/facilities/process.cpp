@@ -1,6 +1,5 @@
 #include "facilities/process.h"
 
-#include "desktops/setup/singleinstance.h"
 #include "lib/commandargs.h"
 #include "lib/hostlog.h"
 
@@ -9,8 +8,8 @@
 #include <QProcess>
 
 namespace ProcessControl {
-void restart(SingleInstance& instance) {
-    instance.release();
+void restart(const std::function<void()>& releaseInstance) {
+    releaseInstance();
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments, QDir::currentPath()))
         HostLog::err(QStringLiteral("重启失败: the program could not be started again"));
@@ -18,7 +17,7 @@ void restart(SingleInstance& instance) {
 }
 } // namespace ProcessControl
 
-void registerProcessFacility(CommandRouter& router, SingleInstance& instance) {
+void registerProcessFacility(CommandRouter& router, std::function<void()> releaseInstance) {
     router.add("process|exit", CommandAccess::Facility,
                [](const CommandCall& call, const CommandReply& reply) {
                    CommandArgs args(call);
@@ -28,5 +27,7 @@ void registerProcessFacility(CommandRouter& router, SingleInstance& instance) {
                    QCoreApplication::exit(int(code));
                });
     router.add("process|restart", CommandAccess::Facility,
-               [&instance](const CommandCall&, const CommandReply&) { ProcessControl::restart(instance); });
+               [releaseInstance = std::move(releaseInstance)](const CommandCall&, const CommandReply&) {
+                   ProcessControl::restart(releaseInstance);
+               });
 }

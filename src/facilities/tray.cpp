@@ -1,25 +1,25 @@
 #include "facilities/tray.h"
 
-#include "desktops/tray/tray.h"
 #include "lib/commandargs.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QPixmap>
+#include <QSystemTrayIcon>
 
 namespace {
-using TrayAction = std::function<CommandResult(Tray&, CommandArgs&)>;
+using TrayAction = std::function<CommandResult(QSystemTrayIcon&, CommandArgs&)>;
 
-void add(CommandRouter& router, Tray& tray, const char* command, TrayAction action) {
+void add(CommandRouter& router, QSystemTrayIcon& icon, const char* command, TrayAction action) {
     router.addSync(QStringLiteral("tray|") + QLatin1String(command), CommandAccess::Facility,
-                   [&tray, action](const CommandCall& call) {
+                   [&icon, action](const CommandCall& call) {
                        CommandArgs args(call);
-                       const QString id = args.optionalString("id", QString::fromLatin1(Tray::kId));
+                       const QString id = args.optionalString("id", QString::fromLatin1(kTrayIconId));
                        if (!args.ok())
                            return args.failure();
-                       if (id != QLatin1String(Tray::kId))
+                       if (id != QLatin1String(kTrayIconId))
                            return CommandResult::failure(QStringLiteral("tray icon not found: ") + id);
-                       CommandResult result = action(tray, args);
+                       CommandResult result = action(icon, args);
                        return args.ok() ? result : args.failure();
                    });
 }
@@ -46,26 +46,27 @@ std::optional<QIcon> iconArgument(CommandArgs& args, const QJsonValue& value) {
 }
 } // namespace
 
-void registerTrayFacility(CommandRouter& router, Tray& tray) {
-    add(router, tray, "get_by_id", [](Tray&, CommandArgs&) { return CommandResult::success(Tray::kId); });
-    add(router, tray, "set_icon", [](Tray& t, CommandArgs& args) {
+void registerTrayFacility(CommandRouter& router, QSystemTrayIcon& icon) {
+    add(router, icon, "get_by_id",
+        [](QSystemTrayIcon&, CommandArgs&) { return CommandResult::success(kTrayIconId); });
+    add(router, icon, "set_icon", [](QSystemTrayIcon& t, CommandArgs& args) {
         const QJsonValue value = args.call().args.value("icon");
-        const auto icon = iconArgument(args, value);
-        if (!icon)
+        const auto image = iconArgument(args, value);
+        if (!image)
             return CommandResult::failure(QStringLiteral("tray|set_icon: cannot read the image"));
-        t.icon()->setIcon(*icon);
+        t.setIcon(*image);
         return CommandResult::success();
     });
-    add(router, tray, "set_tooltip", [](Tray& t, CommandArgs& args) {
-        t.icon()->setToolTip(args.optionalString("tooltip"));
+    add(router, icon, "set_tooltip", [](QSystemTrayIcon& t, CommandArgs& args) {
+        t.setToolTip(args.optionalString("tooltip"));
         return CommandResult::success();
     });
-    add(router, tray, "set_title", [](Tray&, CommandArgs& args) {
+    add(router, icon, "set_title", [](QSystemTrayIcon&, CommandArgs& args) {
         args.optionalString("title"); // tray icons of this platform carry no title text
         return CommandResult::success();
     });
-    add(router, tray, "set_visible", [](Tray& t, CommandArgs& args) {
-        t.icon()->setVisible(args.boolean("visible"));
+    add(router, icon, "set_visible", [](QSystemTrayIcon& t, CommandArgs& args) {
+        t.setVisible(args.boolean("visible"));
         return CommandResult::success();
     });
 }

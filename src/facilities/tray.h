@@ -1,7 +1,9 @@
 #pragma once
 
 class CommandRouter;
-class Tray;
+class QSystemTrayIcon;
+
+inline constexpr auto kTrayIconId = "tray_icon";
 
 // The tray facility: find the icon by id, change its image, tooltip, title and visibility.
-void registerTrayFacility(CommandRouter& router, Tray& tray);
+void registerTrayFacility(CommandRouter& router, QSystemTrayIcon& icon);

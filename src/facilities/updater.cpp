@@ -38,9 +38,10 @@ QNetworkRequest requestFor(const QUrl& url, const QJsonObject& headers) {
 
 class Updater : public QObject {
 public:
-    Updater(HostContext& context, UpdaterInstallTarget target)
+    Updater(HostContext& context, UpdaterConfig config, UpdaterInstallTarget target)
         : QObject(&context)
         , m_context(context)
+        , m_config(std::move(config))
         , m_target(std::move(target)) {}
 
     void check(const CommandCall& call, const CommandReply& reply);
@@ -58,6 +59,7 @@ private:
     CommandResult answerCheck(const QByteArray& body);
 
     HostContext& m_context;
+    UpdaterConfig m_config;
     UpdaterInstallTarget m_target;
     QNetworkAccessManager m_network{this};
     QHash<int, Update> m_updates;
@@ -69,7 +71,7 @@ void Updater::check(const CommandCall& call, const CommandReply& reply) {
     const QJsonObject headers = args.optionalObject("headers");
     if (!args.ok())
         return reply(args.failure());
-    const QUrl endpoint(AppConfig::updaterEndpoint());
+    const QUrl endpoint(m_config.endpoint);
     if (!isAllowedTransport(endpoint))
         return reply(CommandResult::failure(QStringLiteral("insecure update endpoint refused: ") +
                                             endpoint.toString()));
@@ -90,6 +92,9 @@ void Updater::check(const CommandCall& call, const CommandReply& reply) {
 }
 
 CommandResult Updater::answerCheck(const QByteArray& body) {
+    // A feed with nothing published answers 204 No Content.
+    if (body.isEmpty())
+        return CommandResult::success();
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
     if (!document.isObject())
@@ -188,7 +193,7 @@ CommandResult Updater::install(const CommandCall& call) {
         return CommandResult::failure(error);
     if (!update->downloaded)
         return CommandResult::failure(QStringLiteral("Update.install called before Update.download"));
-    const QString publicKey = AppConfig::updaterPublicKey();
+    const QString& publicKey = m_config.publicKey;
     if (publicKey.isEmpty())
         return CommandResult::failure(QStringLiteral("no update verification key is configured"));
     // Nothing is touched unless the package is exactly what the release key signed.
@@ -204,8 +209,8 @@ CommandResult Updater::install(const CommandCall& call) {
 }
 } // namespace
 
-void registerUpdaterFacility(HostContext& context, UpdaterInstallTarget target) {
-    auto* updater = new Updater(context, std::move(target));
+void registerUpdaterFacility(HostContext& context, UpdaterConfig config, UpdaterInstallTarget target) {
+    auto* updater = new Updater(context, std::move(config), std::move(target));
     CommandRouter& router = context.router();
     router.add(
         "updater|check", CommandAccess::Facility,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "facilities/updaterconfig.h"
+
 #include <QString>
 #include <functional>
 
@@ -15,4 +17,4 @@ struct UpdaterInstallTarget {
 // A check answers null or an update with its `rid`; downloads report {event:"Started", data:
 // {contentLength}}, {event:"Progress", data:{chunkLength}} and {event:"Finished"} on the caller's
 // `progressChannel`; install verifies the package's signature before anything is replaced.
-void registerUpdaterFacility(HostContext& context, UpdaterInstallTarget target);
+void registerUpdaterFacility(HostContext& context, UpdaterConfig config, UpdaterInstallTarget target);

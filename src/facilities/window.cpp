@@ -1,11 +1,11 @@
 #include "facilities/window.h"
 
-#include "desktops/setup/windowfactory.h"
 #include "facilities/windowoptions.h"
 #include "lib/commandargs.h"
 #include "lib/hostcontext.h"
 #include "lib/jsontext.h"
 #include "lib/webwindow.h"
+#include "lib/windowfactory.h"
 
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -201,6 +201,17 @@ void registerWindowFacility(HostContext& context, WindowFactory& factory) {
                 w.setFixedSize(w.size());
             }
         }
+        return done();
+    });
+    // Opaque windows take the colour at once; every window built later starts in it.
+    add(context, "set_background_color", [done, &factory](WebWindow& w, CommandArgs& args) {
+        const auto colour = WindowBackground::parse(args.string("value"));
+        if (!colour) {
+            args.fail("value", "a colour written #rgb or #rrggbb");
+            return done();
+        }
+        factory.background().remember(*colour);
+        w.setBackgroundColour(*colour);
         return done();
     });
     add(context, "set_position", [done](WebWindow& w, CommandArgs& args) {

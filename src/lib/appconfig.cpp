@@ -11,14 +11,6 @@ QString siteUrl() {
 QString serviceDomain() {
     return QStringLiteral(LUMIVALE_SERVICE_DOMAIN);
 }
-QString updaterEndpoint() {
-    const QString endpoint = qEnvironmentVariable("LUMIVALE_UPDATER_ENDPOINT");
-    return endpoint.isEmpty() ? apiBaseUrl() + QStringLiteral("res/app/latest") : endpoint;
-}
-QString updaterPublicKey() {
-    const QString key = qEnvironmentVariable("LUMIVALE_UPDATER_PUBKEY");
-    return key.isEmpty() ? QStringLiteral(LUMIVALE_UPDATER_PUBKEY) : key;
-}
 
 QUrl clientBaseUrl() {
     const QString dev = qEnvironmentVariable("LUMIVALE_DEV_URL");

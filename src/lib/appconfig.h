@@ -17,10 +17,6 @@ inline constexpr auto kAppOrigin = "app://localhost";
 QString apiBaseUrl();
 QString siteUrl();
 QString serviceDomain();
-// The update feed and the key that signs its packages; tests point them elsewhere through
-// LUMIVALE_UPDATER_ENDPOINT and LUMIVALE_UPDATER_PUBKEY.
-QString updaterEndpoint();
-QString updaterPublicKey();
 
 // Base of every window's address: the embedded client, or the Vite dev server when LUMIVALE_DEV_URL is set.
 QUrl clientBaseUrl();

@@ -25,10 +25,11 @@ Bridge::Bridge(HostContext* context, QString label, QWebEnginePage* page, QObjec
     , m_page(page) {}
 
 QString Bridge::pageScript(const QString& label, const QStringList& applicationOrigins,
-                           const QString& serviceDomain) {
+                           const QString& serviceDomain, bool opaque) {
     const QJsonObject config{{"label", label},
                              {"applicationOrigins", QJsonArray::fromStringList(applicationOrigins)},
-                             {"remoteSuffix", '.' + serviceDomain}};
+                             {"remoteSuffix", '.' + serviceDomain},
+                             {"opaque", opaque}};
     static const QString channelLibrary = readResource(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
     static const QString bridgeScript = readResource(QStringLiteral(":/lumivale/bridge.js"));
     return QStringLiteral("(function(){const __bridgeConfig = %1;\n%2\n%3\n})();")
@@ -68,4 +69,9 @@ void Bridge::emitEvent(const QString& event, const QString& payloadJson) {
 void Bridge::emitEventTo(const QString& label, const QString& event, const QString& payloadJson) {
     if (callerAllowed())
         m_context->emitEventTo(label, event, payloadJson);
+}
+
+void Bridge::listening(const QString& event) {
+    if (m_context && m_page && m_context->originPolicy().classify(m_page->url()) == OriginKind::Application)
+        emit m_context->pageListening(m_label, event);
 }

@@ -15,14 +15,18 @@ public:
 
     const QString& label() const { return m_label; }
 
-    // The script that defines window.__LUMIVALE_HOST__ for a window with this label.
+    // The script that defines window.__LUMIVALE_HOST__ for a window with this label. In an opaque
+    // window it also marks the document (data-window-opaque="true") so the page draws no rounded
+    // corners or shadow margin there.
     static QString pageScript(const QString& label, const QStringList& applicationOrigins,
-                              const QString& serviceDomain);
+                              const QString& serviceDomain, bool opaque);
 
 public slots:
     void invoke(int callId, const QString& command, const QString& argsJson);
     void emitEvent(const QString& event, const QString& payloadJson);
     void emitEventTo(const QString& label, const QString& event, const QString& payloadJson);
+    // The page added its first handler for `event`.
+    void listening(const QString& event);
 
 signals:
     void invokeResult(int callId, bool ok, const QString& json);

@@ -2,6 +2,20 @@
 // `const __bridgeConfig = {...}` and the QWebChannel client library to this text.
 (function () {
   const config = __bridgeConfig
+  // The window is not translucent: the page fills it, without rounded corners or shadow margin.
+  // The root element may not exist yet when this runs, so it is marked as soon as it does.
+  function markOpaque() {
+    const mark = () => {
+      if (!document.documentElement)
+        return false
+      document.documentElement.dataset.windowOpaque = 'true'
+      return true
+    }
+    if (!mark()) {
+      const observer = new MutationObserver(() => mark() && observer.disconnect())
+      observer.observe(document, { childList: true })
+    }
+  }
   const origin = window.location.origin
   const trusted = window === window.top
     && (config.applicationOrigins.includes(origin)
@@ -16,6 +30,8 @@
     window.qt = undefined
     return
   }
+  if (config.opaque)
+    markOpaque()
   const transport = window.qt.webChannelTransport
   let nextCallId = 1
   const pending = new Map()
@@ -71,8 +87,11 @@
         if (typeof handler !== 'function')
           return Promise.reject(new TypeError('listen: handler must be a function'))
         const name = String(event)
-        if (!listeners.has(name))
+        if (!listeners.has(name)) {
           listeners.set(name, new Set())
+          // The host holds some events until a page listens for them.
+          callHost('listening', name).catch(() => {})
+        }
         listeners.get(name).add(handler)
         return Promise.resolve(() => {
           listeners.get(name)?.delete(handler)

@@ -24,6 +24,8 @@ signals:
     // Every event the host sends, for parts of the host (and tests) that follow them; an empty
     // target means every window.
     void eventSent(const QString& targetLabel, const QString& event, const QString& payloadJson);
+    // A page of the application's own origin added its first handler for `event`.
+    void pageListening(const QString& label, const QString& event);
 
 private:
     CommandRouter m_router;

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QEvent>
+#include <QWebEnginePage>
 
 WebWindow::WebWindow(QString label, QWidget* parent)
     : QWebEngineView(parent)
@@ -17,6 +18,16 @@ void WebWindow::reveal() {
     show();
     raise();
     activateWindow();
+}
+
+void WebWindow::setBackgroundColour(const QColor& colour) {
+    if (translucent())
+        return;
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, colour);
+    setPalette(palette);
+    setAutoFillBackground(true);
+    page()->setBackgroundColor(colour);
 }
 
 void WebWindow::destroyWindow() {

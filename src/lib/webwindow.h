@@ -22,6 +22,11 @@ public:
     }
     void setHideOnFocusLoss(bool hide) { m_hideOnFocusLoss = hide; }
 
+    bool translucent() const { return testAttribute(Qt::WA_TranslucentBackground); }
+    // What an opaque window and its page show where the page paints nothing; translucent windows
+    // keep showing what lies behind them.
+    void setBackgroundColour(const QColor& colour);
+
     // Un-minimises, shows and focuses the window.
     void reveal();
     // Closes for real, bypassing the close request handler.

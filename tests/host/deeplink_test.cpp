@@ -1,13 +1,14 @@
 #include "desktops/setup/deeplinkrelay.h"
-#include "desktops/setup/windowfactory.h"
 #include "facilities/deeplink.h"
 #include "facilities/schemeregistration.h"
 #include "lib/hostcontext.h"
+#include "lib/windowfactory.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,24 +39,66 @@ struct Recorder {
 };
 } // namespace
 
-TEST(DeepLinks, StartAddressesReachThePagesHalfASecondLater) {
-    Recorder recorder;
-    WindowFactory factory(recorder.context, nullptr);
-    DeepLinkFacility deepLinks(recorder.context,
-                               {"--flag1", "lumivale://oauth/callback?token=abc", "lumivale://other",
-                                "https://example.com", "lumivale://oauth/callback?action=bind"});
+// Start addresses wait for a page to listen, or for the login document to load and have half a
+// second to listen; never less than half a second. Times in ms from the start of delivery.
+TEST(DeepLinks, StartAddressesWaitForAListeningPageThenArriveOnce) {
+    struct Case {
+        const char* what;
+        int listenAtMs;      // a page listens for oauth-callback; -1: none does
+        int loadedAtMs;      // the login document finished loading; -1: not yet
+        int deliveredFromMs; // -1: still held at the end
+        int deliveredByMs;
+    };
+    const Case cases[] = {
+        {"an early listener still waits half a second", 100, -1, 500, 800},
+        {"a late listener gets them when it listens", 800, -1, 800, 1050},
+        {"a loaded document gets half a second to listen", -1, 200, 700, 1000},
+        {"held while nothing listens and nothing loaded", -1, -1, -1, -1},
+    };
+    constexpr int kObserveMs = 1300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Recorder recorder;
+        WindowFactory factory(recorder.context, nullptr);
+        DeepLinkFacility deepLinks(recorder.context,
+                                   {"--flag1", "lumivale://oauth/callback?token=abc", "lumivale://other",
+                                    "https://example.com", "lumivale://oauth/callback?action=bind"});
+        DeepLinkRelay relay(recorder.context, factory, deepLinks);
+        relay.deliverStartUrls();
+        const auto listen = [&recorder](const QString& event) {
+            emit recorder.context.pageListening("login", event);
+        };
+        QTimer::singleShot(50, Qt::PreciseTimer, &recorder.context, [&] { listen("deep-link://new-url"); });
+        if (c.listenAtMs >= 0)
+            QTimer::singleShot(c.listenAtMs, Qt::PreciseTimer, &recorder.context,
+                               [&] { listen("oauth-callback"); });
+        if (c.loadedAtMs >= 0)
+            QTimer::singleShot(c.loadedAtMs, Qt::PreciseTimer, &relay, &DeepLinkRelay::documentLoaded);
+        // Another page listening later must not bring them again.
+        if (c.deliveredFromMs >= 0)
+            QTimer::singleShot(c.deliveredByMs + 100, Qt::PreciseTimer, &recorder.context,
+                               [&] { listen("oauth-callback"); });
+        recorder.serveFor(kObserveMs);
+
+        if (c.deliveredFromMs < 0) {
+            EXPECT_TRUE(recorder.events.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(recorder.events.size(), 2);
+        EXPECT_EQ(recorder.events[0].event, "oauth-callback");
+        EXPECT_TRUE(recorder.events[0].payload.contains(R"("token":"abc")"));
+        EXPECT_TRUE(recorder.events[1].payload.contains(R"("action":"bind")"));
+        EXPECT_GE(recorder.events[0].atMs, c.deliveredFromMs);
+        EXPECT_LE(recorder.events[1].atMs, c.deliveredByMs);
+    }
+}
+
+TEST(DeepLinks, StartUrlsAreTheSchemeAddressesAmongTheArguments) {
+    HostContext context{OriginPolicy(QUrl("app://localhost"), "lumivale.chat")};
+    DeepLinkFacility deepLinks(context, {"--flag1", "lumivale://oauth/callback?token=abc", "lumivale://other",
+                                         "https://example.com", "lumivale://oauth/callback?action=bind"});
     EXPECT_EQ(deepLinks.startUrls(), (QStringList{"lumivale://oauth/callback?token=abc", "lumivale://other",
                                                   "lumivale://oauth/callback?action=bind"}));
-    DeepLinkRelay relay(recorder.context, factory, deepLinks);
-    relay.deliverStartUrls();
-    recorder.serveFor(300);
-    EXPECT_TRUE(recorder.events.isEmpty()) << "nothing before the page had time to listen";
-    recorder.serveFor(700);
-    ASSERT_EQ(recorder.events.size(), 2);
-    EXPECT_EQ(recorder.events[0].event, "oauth-callback");
-    EXPECT_TRUE(recorder.events[0].payload.contains(R"("token":"abc")"));
-    EXPECT_TRUE(recorder.events[1].payload.contains(R"("action":"bind")"));
-    EXPECT_GE(recorder.events[0].atMs, 500);
 }
 
 TEST(DeepLinks, LaterStartsAnnounceOnlySchemeAddresses) {

@@ -103,6 +103,8 @@ export interface ShellCommands {
   'window|set_shadow': WindowSetter<boolean>
   'window|set_decorations': WindowSetter<boolean>
   'window|set_resizable': WindowSetter<boolean>
+  /** The page's background, "#rgb" or "#rrggbb": paints opaque windows and is kept for the next start. */
+  'window|set_background_color': WindowSetter<string>
   /** Logical pixels. */
   'window|set_position': WindowSetter<{ x: number, y: number }>
   'window|set_size': WindowSetter<{ width: number, height: number }>

@@ -1,11 +1,12 @@
 #include "desktops/commands/windowcommands.h"
 
 #include "desktops/commands/resizesteps.h"
-#include "desktops/setup/windowfactory.h"
+#include "desktops/setup/windowrecipes.h"
 #include "lib/commandargs.h"
 #include "lib/hostcontext.h"
 #include "lib/hostlog.h"
 #include "lib/webwindow.h"
+#include "lib/windowfactory.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -18,16 +18,38 @@ DeepLinkRelay::DeepLinkRelay(HostContext& context, WindowFactory& factory, DeepL
     , m_factory(factory)
     , m_deepLinks(deepLinks) {
     connect(&deepLinks, &DeepLinkFacility::newUrls, this, &DeepLinkRelay::deliverNow);
+    connect(&context, &HostContext::pageListening, this, [this](const QString&, const QString& event) {
+        if (event != kEvent)
+            return;
+        m_pageReady = true;
+        deliverHeld();
+    });
 }
 
 void DeepLinkRelay::deliverStartUrls() {
-    for (const QString& url : m_deepLinks.startUrls()) {
-        if (!OAuthCallback::isCallback(url))
-            continue;
-        QTimer::singleShot(kStartDelayMs, this, [this, payload = OAuthCallback::payloadText(url)] {
-            m_context.emitEvent(kEvent, payload);
-        });
-    }
+    for (const QString& url : m_deepLinks.startUrls())
+        if (OAuthCallback::isCallback(url))
+            m_held.append(OAuthCallback::payloadText(url));
+    QTimer::singleShot(kStartDelayMs, Qt::PreciseTimer, this, [this] {
+        m_waited = true;
+        deliverHeld();
+    });
+}
+
+void DeepLinkRelay::documentLoaded() {
+    QTimer::singleShot(kStartDelayMs, Qt::PreciseTimer, this, [this] {
+        m_pageReady = true;
+        deliverHeld();
+    });
+}
+
+void DeepLinkRelay::deliverHeld() {
+    if (!m_waited || !m_pageReady)
+        return;
+    // Taken first: a listener added while these go out must not see them again.
+    const QStringList held = std::exchange(m_held, {});
+    for (const QString& payload : held)
+        m_context.emitEvent(kEvent, payload);
 }
 
 void DeepLinkRelay::deliverNow(const QStringList& urls) {

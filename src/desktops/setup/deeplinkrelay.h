@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 
 class DeepLinkFacility;
 class HostContext;
@@ -15,13 +16,21 @@ public:
     DeepLinkRelay(HostContext& context, WindowFactory& factory, DeepLinkFacility& deepLinks,
                   QObject* parent = nullptr);
 
-    // The addresses the program started with, each half a second later so the login page can subscribe.
+    // The addresses the program started with are held until a page of the application listens for
+    // them, or the login document has loaded and had half a second to listen; never sooner than half
+    // a second from now. Each is delivered once.
     void deliverStartUrls();
+    // The login window's first document finished loading.
+    void documentLoaded();
 
 private:
     void deliverNow(const QStringList& urls);
+    void deliverHeld();
 
     HostContext& m_context;
     WindowFactory& m_factory;
     DeepLinkFacility& m_deepLinks;
+    QStringList m_held;
+    bool m_waited = false;
+    bool m_pageReady = false;
 };

@@ -1,15 +1,16 @@
 #include "desktops/setup/entrywindow.h"
 
-#include "desktops/setup/windowfactory.h"
+#include "desktops/setup/windowrecipes.h"
 #include "lib/hostcontext.h"
 #include "lib/hostlog.h"
 #include "lib/webwindow.h"
+#include "lib/windowfactory.h"
 
 namespace EntryWindow {
 
-bool createLoginWindow(WindowFactory& factory, QString* error) {
+WebWindow* createLoginWindow(WindowFactory& factory, QString* error) {
     const auto recipe = WindowRecipes::fixed(QStringLiteral("login"), false);
-    return factory.build(*recipe, error) != nullptr;
+    return factory.build(*recipe, error);
 }
 
 void reveal(HostContext& context, WindowFactory& factory) {

@@ -3,8 +3,8 @@
 #include "desktops/commands/commands.h"
 #include "desktops/setup/deeplinkrelay.h"
 #include "desktops/setup/entrywindow.h"
+#include "desktops/setup/facilityregistry.h"
 #include "desktops/setup/singleinstance.h"
-#include "desktops/setup/windowfactory.h"
 #include "desktops/tray/tray.h"
 #include "facilities/deeplink.h"
 #include "facilities/process.h"
@@ -12,15 +12,16 @@
 #include "facilities/tray.h"
 #include "lib/appconfig.h"
 #include "lib/assetscheme.h"
-#include "lib/facilities.h"
 #include "lib/hostcontext.h"
 #include "lib/hostlog.h"
 #include "lib/webwindow.h"
+#include "lib/windowfactory.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
 #include <QStandardPaths>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <cstdlib>
 
@@ -81,9 +82,7 @@ int runHost(int argc, char** argv, const AssetTable& assets) {
     DeepLinkFacility deepLinks(context, arguments);
 
     // Facilities in their fixed order, then the host's own commands.
-    deepLinks.registerCommands();
-    registerProcessFacility(context.router(), instance);
-    registerFacilities(context, factory, instance);
+    registerFacilities(context, factory, instance, deepLinks);
     registerNativeCommands(context, factory);
 
     QObject::connect(&instance, &SingleInstance::secondInstance, &context,
@@ -100,13 +99,16 @@ int runHost(int argc, char** argv, const AssetTable& assets) {
 
     // Setup: the login window, the tray, then the addresses the program started with.
     QString error;
-    if (!EntryWindow::createLoginWindow(factory, &error))
+    WebWindow* login = EntryWindow::createLoginWindow(factory, &error);
+    if (!login)
         fatalStart(error);
     Tray tray(context, factory);
-    registerTrayFacility(context.router(), tray);
+    registerTrayFacility(context.router(), *tray.icon());
     QObject::connect(&tray, &Tray::restartRequested, &tray,
-                     [&instance] { ProcessControl::restart(instance); });
+                     [&instance] { ProcessControl::restart([&instance] { instance.release(); }); });
     DeepLinkRelay relay(context, factory, deepLinks);
+    QObject::connect(login->page(), &QWebEnginePage::loadFinished, &relay, &DeepLinkRelay::documentLoaded,
+                     Qt::SingleShotConnection);
     relay.deliverStartUrls();
 
     return app.exec();

@@ -1,6 +1,7 @@
 #include "desktops/tray/tray.h"
 
 #include "desktops/setup/entrywindow.h"
+#include "facilities/tray.h"
 #include "lib/appconfig.h"
 #include "lib/hostcontext.h"
 #include "lib/hostlog.h"
@@ -47,7 +48,7 @@ Tray::Tray(HostContext& context, WindowFactory& factory, QObject* parent)
                 [this, id = QString::fromLatin1(entry.id)] { trigger(id); });
     }
     m_icon = new QSystemTrayIcon(QGuiApplication::windowIcon(), this);
-    m_icon->setObjectName(QLatin1String(kId));
+    m_icon->setObjectName(QLatin1String(kTrayIconId));
     m_icon->setToolTip(QString::fromUtf8(AppConfig::kChineseName));
     m_icon->setContextMenu(m_menu);
     connect(m_icon, &QSystemTrayIcon::activated, this, &Tray::onActivated);

@@ -14,8 +14,6 @@ class WindowFactory;
 class Tray : public QObject {
     Q_OBJECT
 public:
-    static constexpr auto kId = "tray_icon";
-
     Tray(HostContext& context, WindowFactory& factory, QObject* parent = nullptr);
     ~Tray() override;
 

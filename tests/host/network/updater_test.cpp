@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 class UpdaterTest : public ::testing::Test {
@@ -20,13 +21,16 @@ protected:
         ASSERT_TRUE(dir.isValid());
         installed = dir.filePath("lumivale");
         writeFile(installed, "old program");
-        qputenv("LUMIVALE_UPDATER_ENDPOINT", feed.url("/res/app/latest").toEncoded());
-        qputenv("LUMIVALE_UPDATER_PUBKEY", keys.publicKey("release").toBase64());
-        registerUpdaterFacility(context, {installed, [this] { ++relaunches; }});
+        registerUpdaterFacility(context, {feedUrl(), keys.publicKey("release").toBase64()},
+                                {installed, [this] { ++relaunches; }});
     }
-    void TearDown() override {
-        qunsetenv("LUMIVALE_UPDATER_ENDPOINT");
-        qunsetenv("LUMIVALE_UPDATER_PUBKEY");
+
+    QString feedUrl() const { return feed.url("/res/app/latest").toString(); }
+    // Another host, its updater configured otherwise.
+    std::unique_ptr<HostContext> hostWith(UpdaterConfig config) {
+        auto host = std::make_unique<HostContext>(OriginPolicy(QUrl("app://localhost"), "lumivale.chat"));
+        registerUpdaterFacility(*host, std::move(config), {installed, [this] { ++relaunches; }});
+        return host;
     }
 
     static void writeFile(const QString& path, const QByteArray& data) {
@@ -53,11 +57,12 @@ protected:
     CommandResult call(const QString& command, const QJsonObject& args = {}) {
         return callCommand(context.router(), command, args);
     }
-    int checkRid() {
-        const CommandResult offered = call("updater|check");
+    int checkRid(HostContext& host) {
+        const CommandResult offered = callCommand(host.router(), "updater|check");
         EXPECT_TRUE(offered.ok) << offered.error.toStdString();
         return QJsonDocument::fromJson(offered.jsonText.toUtf8()).object().value("rid").toInt();
     }
+    int checkRid() { return checkRid(context); }
 
     HostContext context{OriginPolicy(QUrl("app://localhost"), "lumivale.chat")};
     HostEvents events{context};
@@ -100,9 +105,18 @@ TEST_F(UpdaterTest, CheckFailuresRejectWithTheirCause) {
     EXPECT_TRUE(serverError.startsWith("update check failed: HTTP 500")) << serverError.toStdString();
     feed.serve("/res/app/latest", {200, "<html>"});
     EXPECT_EQ(call("updater|check").error, "the update feed did not answer a JSON object");
-    qputenv("LUMIVALE_UPDATER_ENDPOINT", "http://updates.example.com/res/app/latest");
-    EXPECT_EQ(call("updater|check").error,
+    const auto insecure = hostWith({"http://updates.example.com/res/app/latest", {}});
+    EXPECT_EQ(callCommand(insecure->router(), "updater|check").error,
               "insecure update endpoint refused: http://updates.example.com/res/app/latest");
+}
+
+TEST_F(UpdaterTest, AFeedWithNothingPublishedOffersNoUpdate) {
+    for (const int status : {204, 200}) {
+        feed.serve("/res/app/latest", {status, ""});
+        const CommandResult result = call("updater|check");
+        ASSERT_TRUE(result.ok) << status << ": " << result.error.toStdString();
+        EXPECT_EQ(result.toJsonText(), "null") << status;
+    }
 }
 
 TEST_F(UpdaterTest, DownloadReportsProgressThenInstallReplacesTheProgramAndRelaunches) {
@@ -147,10 +161,11 @@ TEST_F(UpdaterTest, ATamperedPackageIsRefusedAndNothingChanges) {
     QCoreApplication::processEvents();
     EXPECT_EQ(relaunches, 0);
 
-    qputenv("LUMIVALE_UPDATER_PUBKEY", "");
+    const auto keyless = hostWith({feedUrl(), {}});
     publish("2.0.0", newProgram, newProgram);
-    EXPECT_EQ(call("updater|download_and_install", {{"rid", checkRid()}}).error,
-              "no update verification key is configured");
+    EXPECT_EQ(
+        callCommand(keyless->router(), "updater|download_and_install", {{"rid", checkRid(*keyless)}}).error,
+        "no update verification key is configured");
     EXPECT_EQ(readFile(installed), "old program");
 }
 

@@ -1,9 +1,11 @@
-#include "lib/facilities.h"
+#include "desktops/setup/facilityregistry.h"
 
+#include "desktops/setup/singleinstance.h"
 #include "facilities/app.h"
 #include "facilities/autostart.h"
 #include "facilities/clipboard.h"
 #include "facilities/credentials.h"
+#include "facilities/deeplink.h"
 #include "facilities/dialog.h"
 #include "facilities/download.h"
 #include "facilities/event.h"
@@ -14,15 +16,20 @@
 #include "facilities/path.h"
 #include "facilities/process.h"
 #include "facilities/updater.h"
+#include "facilities/updaterconfig.h"
 #include "facilities/websocket.h"
 #include "facilities/window.h"
 #include "lib/hostcontext.h"
 
 #include <QCoreApplication>
 
-void registerFacilities(HostContext& context, WindowFactory& factory, SingleInstance& instance) {
+void registerFacilities(HostContext& context, WindowFactory& factory, SingleInstance& instance,
+                        DeepLinkFacility& deepLinks) {
     CommandRouter& router = context.router();
+    const auto releaseInstance = [&instance] { instance.release(); };
+    deepLinks.registerCommands();
     registerWebSocketFacility(context);
+    registerProcessFacility(router, releaseInstance);
     registerPathFacility(router);
     registerDialogFacility(router, context.windows());
     registerShellFacility(router);
@@ -31,8 +38,9 @@ void registerFacilities(HostContext& context, WindowFactory& factory, SingleInst
     registerFsFacility(router, &context);
     registerAutostartFacility(router);
     registerNotificationFacility(router, &context);
-    registerUpdaterFacility(context, {QCoreApplication::applicationFilePath(),
-                                      [&instance] { ProcessControl::restart(instance); }});
+    registerUpdaterFacility(context, UpdaterConfig::fromBuild(),
+                            {QCoreApplication::applicationFilePath(),
+                             [releaseInstance] { ProcessControl::restart(releaseInstance); }});
     registerClipboardFacility(router);
     registerCredentialsFacility(router, &context);
     registerOsFacility(router);

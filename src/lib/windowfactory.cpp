@@ -1,8 +1,9 @@
-#include "desktops/setup/windowfactory.h"
+#include "lib/windowfactory.h"
 
 #include "lib/appconfig.h"
 #include "lib/apppage.h"
 #include "lib/bridge.h"
+#include "lib/compositor.h"
 #include "lib/hostcontext.h"
 #include "lib/hostlog.h"
 #include "lib/webwindow.h"
@@ -22,8 +23,9 @@ WebWindow* WindowFactory::build(const WindowRecipe& recipe, QString* error) {
         *error = QStringLiteral("a window with label `%1` already exists").arg(recipe.label);
         return nullptr;
     }
+    const bool translucent = recipe.transparent && Compositor::translucencyWorks();
     auto* window = new WebWindow(recipe.label);
-    attachPage(window);
+    attachPage(window, !translucent);
 
     Qt::WindowFlags flags = Qt::Window;
     if (!recipe.decorations)
@@ -35,9 +37,8 @@ WebWindow* WindowFactory::build(const WindowRecipe& recipe, QString* error) {
     if (!recipe.shadow)
         flags |= Qt::NoDropShadowWindowHint;
     window->setWindowFlags(flags);
-    window->setAttribute(Qt::WA_TranslucentBackground, recipe.transparent);
-    if (!recipe.transparent)
-        window->page()->setBackgroundColor(Qt::white);
+    window->setAttribute(Qt::WA_TranslucentBackground, translucent);
+    window->setBackgroundColour(m_background.colour());
     window->setAttribute(Qt::WA_ShowWithoutActivating, !recipe.focused);
     window->setWindowTitle(recipe.title);
     place(window, recipe);
@@ -54,7 +55,7 @@ WebWindow* WindowFactory::build(const WindowRecipe& recipe, QString* error) {
     return window;
 }
 
-void WindowFactory::attachPage(WebWindow* window) {
+void WindowFactory::attachPage(WebWindow* window, bool opaque) {
     auto* page = new AppPage(m_profile, m_context.originPolicy(), window);
     auto* channel = new QWebChannel(page);
     auto* bridge = new Bridge(&m_context, window->label(), page, page);
@@ -68,7 +69,7 @@ void WindowFactory::attachPage(WebWindow* window) {
     script.setWorldId(QWebEngineScript::MainWorld);
     script.setRunsOnSubFrames(true);
     script.setSourceCode(
-        Bridge::pageScript(window->label(), {applicationOrigin}, AppConfig::serviceDomain()));
+        Bridge::pageScript(window->label(), {applicationOrigin}, AppConfig::serviceDomain(), opaque));
     page->scripts().insert(script);
 
     window->setPage(page);
@@ -99,14 +100,14 @@ void WindowFactory::attachBehaviour(WebWindow* window, const WindowRecipe& recip
     switch (recipe.closeBehaviour) {
     case CloseBehaviour::HideWithNotice:
         window->setCloseRequestHandler([](WebWindow& w) {
-            HostLog::out(QString::fromUtf8(WindowRecipes::kCloseNotice));
+            HostLog::out(QString::fromUtf8(WindowRecipe::kCloseNotice));
             w.hide();
             return false;
         });
         break;
     case CloseBehaviour::RefuseWithNotice:
         window->setCloseRequestHandler([](WebWindow&) {
-            HostLog::out(QString::fromUtf8(WindowRecipes::kCloseNotice));
+            HostLog::out(QString::fromUtf8(WindowRecipe::kCloseNotice));
             return false;
         });
         break;

@@ -1,0 +1,3 @@
+#pragma once
+
+#include "desktops/setup/startup.h"

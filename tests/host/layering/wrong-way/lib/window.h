@@ -1,0 +1,4 @@
+#pragma once
+
+#include "facilities/tray.h"
+#include "lib/hostcontext.h"
