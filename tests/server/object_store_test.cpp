@@ -1,10 +1,10 @@
 // The object store as the browser upload library and the client use it: upload tokens, form and
 // resumable uploads by the provider's protocol, downloads with ranges, deletion and key safety.
-#include "oss/base64.h"
 #include "oss/upload_token.h"
 #include "support/server_process.h"
 #include "support/temp_dir.h"
 #include "upload_fixture.h"
+#include "util/base64.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // GET /api/res/app/latest and /release/<file>: the manifest the desktop updater reads, its packages,
 // and signatures that the minisign tool itself accepts.
-#include "oss/base64.h"
 #include "support/server_process.h"
 #include "support/temp_dir.h"
 #include "upload_fixture.h"
+#include "util/base64.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +103,29 @@ TEST_F(ReleaseFeedTest, ManifestPackagesVerifyWithTheMinisignTool) {
         auto tampered = download.body;
         tampered[tampered.size() / 2] ^= 0x20;
         EXPECT_FALSE(minisignAccepts(tampered, *signature));
+    }
+}
+
+TEST_F(ReleaseFeedTest, APlatformWithoutAPackageGetsNoUpdate) {
+    struct Case {
+        std::string query;
+        int status;
+    };
+    const std::vector<Case> cases{
+        {"", 200},
+        {"?target=linux-x86_64", 200},
+        {"?target=windows-x86_64", 200},
+        {"?target=darwin-aarch64", 204},
+        {"?target=", 204},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        const auto response = s_server->client().get("/api/res/app/latest" + c.query);
+        EXPECT_EQ(response.status, c.status);
+        if (c.status == 204)
+            EXPECT_EQ(response.body, "");
+        else
+            EXPECT_EQ(response.json()["version"], "1.2.3");
     }
 }
 

@@ -96,10 +96,14 @@ TEST_F(VersionLogTest, PagesThroughTheLog) {
     }
 }
 
-TEST_F(VersionLogTest, NoReleaseConfiguredMeansNoManifest) {
-    const auto response = s_server->client().get("/api/res/app/latest");
-    EXPECT_EQ(response.status, 404);
-    EXPECT_EQ(response.json()["code"], 20003);
+// Updaters read 204 No Content as "no update"; a 404 would be reported as a failed check.
+TEST_F(VersionLogTest, NoReleaseConfiguredMeansNoUpdate) {
+    for (const std::string target : {"/api/res/app/latest", "/api/res/app/latest?target=linux-x86_64"}) {
+        SCOPED_TRACE(target);
+        const auto response = s_server->client().get(target);
+        EXPECT_EQ(response.status, 204);
+        EXPECT_EQ(response.body, "");
+    }
 }
 
 } // namespace

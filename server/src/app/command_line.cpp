@@ -16,7 +16,7 @@ constexpr int kUsageError = 2;
 constexpr std::string_view kUsage =
     "usage: lumivale-server --listen HOST:PORT --data-dir DIR [--seed demo] [--dev] [--cors-origin "
     "ORIGIN]...\n"
-    "                       [--secret-file FILE] [--release-dir DIR --signing-key FILE]\n"
+    "                       [--secret-file FILE] [--release-dir DIR --signing-key FILE] [--font-dir DIR]\n"
     "\n"
     "  --listen HOST:PORT     address to serve on; port 0 picks a free port\n"
     "  --data-dir DIR         database and stored objects (created if missing)\n"
@@ -26,6 +26,7 @@ constexpr std::string_view kUsage =
     "  --secret-file FILE     key that signs upload tokens (default: made once in the data directory)\n"
     "  --release-dir DIR      release.json and the package files of the release to announce\n"
     "  --signing-key FILE     unencrypted minisign secret key signing those packages\n"
+    "  --font-dir DIR         font files served under /api/public/font/ (default: none)\n"
     "\n"
     "environment:\n"
     "  LUMIVALE_DEMO_PASSWORD password of the demo accounts (default: the documented demo password)\n";
@@ -103,6 +104,8 @@ std::variant<ServerConfig, CommandLineExit> parseCommandLine(std::span<const std
                 config.releaseDir = std::string(value());
             } else if (option == "--signing-key") {
                 config.signingKey = std::string(value());
+            } else if (option == "--font-dir") {
+                config.fontDir = std::string(value());
             } else {
                 throw UsageError{fmt::format("unknown option '{}'", args[i])};
             }

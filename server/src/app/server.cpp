@@ -1,37 +1,22 @@
 #include "app/server.h"
 
-#include "auth/account_services.h"
-#include "auth/auth_routes.h"
+#include "app/routes.h"
 #include "auth/authenticator.h"
 #include "auth/verification_codes.h"
-#include "chat/friend_apply_routes.h"
-#include "community/community_routes.h"
-#include "dev/dev_routes.h"
 #include "http/router.h"
 #include "log/logger.h"
 #include "mail/dev_outbox.h"
 #include "mail/log_code_sender.h"
-#include "oss/avatar_routes.h"
-#include "oss/object_routes.h"
-#include "oss/object_storage.h"
-#include "oss/qiniu_routes.h"
 #include "oss/service_secret.h"
-#include "oss/upload_routes.h"
 #include "push/presence.h"
 #include "push/push_endpoint.h"
 #include "push/push_hub.h"
 #include "release/release_feed.h"
-#include "release/release_routes.h"
-#include "release/version_log.h"
-#include "release/version_routes.h"
-#include "release/version_seed.h"
-#include "res/res_routes.h"
 #include "seed/demo_seed.h"
+#include "seed/version_seed.h"
 #include "storage/database.h"
 #include "storage/migrator.h"
 #include "storage/schema_migrations.h"
-#include "user/device_routes.h"
-#include "user/user_routes.h"
 
 #include <fmt/format.h>
 #include <restinio/all.hpp>
@@ -95,11 +80,24 @@ struct Server::Impl {
         , codes(database, config.accounts, *sender)
         , presence(database, hub)
         , hub(config.push)
-        , accounts{database, config.accounts, authenticator, codes, hub}
-        , push(std::make_shared<PushEndpoint>(authenticator, hub))
-        , storage(config.dataDir, database, loadServiceSecret(config.secretFile, config.dataDir))
-        , versions(database)
-        , release(loadReleaseFeed(config)) {
+        , push(std::make_shared<PushEndpoint>(
+              [this](std::string_view token) { return authenticator.authenticate(token); }, hub))
+        , oss(config.dataDir, database, loadServiceSecret(config.secretFile, config.dataDir), authenticator,
+              config.limits.maxRequestBytes)
+        , release(loadReleaseFeed(config))
+        , fonts(config.fontDir)
+        , domains{
+              .auth = {database, config.accounts, authenticator, codes, hub},
+              .user = {database, config.accounts, authenticator, codes, hub, oss.store,
+                       config.limits.maxRequestBytes},
+              .community = {database, config.accounts, authenticator},
+              .contact = {database, authenticator},
+              .oss = oss,
+              .release = {database, release ? &*release : nullptr},
+              .fonts = fonts,
+              .dev = config.dev ? std::optional(DevServices{static_cast<DevOutbox&>(*sender), hub})
+                                : std::nullopt,
+          } {
         hub.setPresenceListener(
             [this](std::int64_t userId, bool online) { presence.announce(userId, online); });
     }
@@ -113,11 +111,11 @@ struct Server::Impl {
     // Before the hub: the hub's sweeper may still announce while the hub shuts down.
     Presence presence;
     PushHub hub;
-    AccountServices accounts;
     std::shared_ptr<PushEndpoint> push;
-    ObjectStorage storage;
-    VersionLog versions;
+    OssServices oss;
     std::optional<ReleaseFeed> release;
+    FontDirectory fonts;
+    DomainServices domains;
     std::atomic<std::uint16_t> boundPort{0};
     std::optional<HttpServer> http;
     std::optional<HttpRunner> runner;
@@ -125,34 +123,18 @@ struct Server::Impl {
 
 Server::Server(ServerConfig config)
     : m_impl(std::make_unique<Impl>(std::move(config))) {
-    applyMigrations(m_impl->database, schemaMigrations());
-    if (m_impl->config.seed == DemoSeed::kName &&
-        DemoSeed(m_impl->config.demoPassword).apply(m_impl->database))
-        logging::info("demo world created");
-    if (m_impl->config.dev)
-        logging::warn("development mode is on: never use it in production");
-    m_impl->router->mount("/api", resRoutes());
-    m_impl->router->mount("/api", authRoutes(m_impl->accounts));
-    m_impl->router->mount("/api", userRoutes(m_impl->accounts));
-    m_impl->router->mount("/api", deviceRoutes(m_impl->accounts));
-    m_impl->router->mount("/api", communityRoutes(m_impl->accounts));
-    m_impl->router->mount("/api", friendApplyRoutes(m_impl->accounts));
-    m_impl->storage.uploads.dropExpired();
-    if (m_impl->config.seed == DemoSeed::kName && seedVersionLog(m_impl->database))
-        logging::info("demo version log created");
     auto& impl = *m_impl;
-    const auto* release = impl.release ? &*impl.release : nullptr;
-    impl.router->mount("/api", uploadRoutes(impl.storage, impl.authenticator));
-    const auto transportLimit = impl.config.limits.maxRequestBytes;
-    impl.router->mount("/api", avatarRoutes(impl.storage.store, impl.authenticator, transportLimit));
-    impl.router->mount("/api", versionRoutes(impl.versions));
-    impl.router->mount("/api", releaseManifestRoutes(release));
-    // Uploads are the only requests allowed to reach the connection's full body limit.
-    impl.router->mount("", qiniuRoutes(impl.storage, transportLimit));
-    impl.router->mount("", objectRoutes(impl.storage.store));
-    impl.router->mount("", releasePackageRoutes(release));
-    if (m_impl->config.dev)
-        m_impl->router->mount("/api", devRoutes(static_cast<DevOutbox&>(*m_impl->sender), m_impl->hub));
+    applyMigrations(impl.database, schemaMigrations());
+    if (impl.config.seed == DemoSeed::kName) {
+        if (DemoSeed(impl.config.demoPassword).apply(impl.database))
+            logging::info("demo world created");
+        if (seedVersionLog(impl.database))
+            logging::info("demo version log created");
+    }
+    if (impl.config.dev)
+        logging::warn("development mode is on: never use it in production");
+    impl.oss.uploads.dropExpired();
+    mountRoutes(*impl.router, impl.domains);
 }
 
 Server::~Server() {

@@ -45,6 +45,7 @@ struct ServerConfig {
     std::optional<std::filesystem::path> secretFile; // upload-token key; made in the data dir when unset
     std::optional<std::filesystem::path> releaseDir; // the release the feed announces, when there is one
     std::optional<std::filesystem::path> signingKey; // minisign secret key signing the release's packages
+    std::optional<std::filesystem::path> fontDir;    // the fonts served at the font base URL, when set
 };
 
 } // namespace lumivale::server

@@ -3,8 +3,6 @@
 #include "util/clock.h"
 
 #include <chrono>
-#include <cstdint>
-#include <functional>
 
 namespace lumivale::server {
 
@@ -17,8 +15,7 @@ struct AccountPolicy {
     int maxSignInFailures = 5;
     std::chrono::seconds failureWindow{15 * 60};
     std::chrono::seconds sessionLifetime{30 * 24 * 60 * 60};
-    // Milliseconds since the epoch.
-    std::function<std::int64_t()> clock = nowMillis;
+    Clock clock = nowMillis;
 };
 
 } // namespace lumivale::server

@@ -33,11 +33,14 @@ std::string lower(std::string_view value) {
 } // namespace
 
 CodeChannel channel(const std::optional<std::string>& type) {
-    if (type == "0")
-        return CodeChannel::PHONE;
-    if (type == "1")
-        return CodeChannel::EMAIL;
+    for (const auto& [name, value] : kCodeChannels)
+        if (type == std::to_string(value))
+            return static_cast<CodeChannel>(value);
     refuse("type", "应为 0（手机号）或 1（邮箱）");
+}
+
+std::string_view addressName(CodeChannel channel) {
+    return channel == CodeChannel::EMAIL ? "邮箱" : "手机号";
 }
 
 std::string address(std::string_view field, std::string_view value, CodeChannel channel) {

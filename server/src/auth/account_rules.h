@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mail/code_sender.h"
+#include "model/code_channel.h"
 
 #include <optional>
 #include <string>
@@ -14,6 +14,8 @@ namespace account_rules {
 
 // The query `type` of the code requests.
 CodeChannel channel(const std::optional<std::string>& type);
+// What the channel's address is called in messages.
+std::string_view addressName(CodeChannel channel);
 
 // An e-mail address (lower-cased) or a mainland mobile number (country prefix dropped).
 std::string address(std::string_view field, std::string_view value, CodeChannel channel);

@@ -7,8 +7,9 @@
 #include "model/gender.h"
 #include "security/password_hash.h"
 
-#include <SQLiteCpp/Statement.h>
+#include <fmt/format.h>
 
+#include <cctype>
 #include <optional>
 
 namespace lumivale::server {
@@ -20,50 +21,20 @@ using Opened = SessionStore::Opened;
 constexpr std::string_view kWrongCredentials = "账号或密码错误";
 constexpr std::string_view kWrongCode = "验证码错误或已过期";
 
-struct Account {
-    std::int64_t id = 0;
-    std::optional<std::string> passwordHash;
-    bool enabled = false;
-};
-
-std::string_view addressColumn(CodeChannel channel) {
-    return channel == CodeChannel::EMAIL ? "email" : "phone";
-}
-
-std::string_view addressName(CodeChannel channel) {
-    return channel == CodeChannel::EMAIL ? "邮箱" : "手机号";
-}
-
-std::optional<Account> findAccount(SQLite::Database& connection, std::string_view column,
-                                   const std::string& value) {
-    // `column` is one of our own names, never input.
-    SQLite::Statement query(connection,
-                            fmt::format("SELECT id, password_hash, status FROM users WHERE {} = ?", column));
-    query.bind(1, value);
-    if (!query.executeStep())
-        return std::nullopt;
-    Account account{query.getColumn(0).getInt64(), std::nullopt, query.getColumn(2).getInt() == 1};
-    if (!query.getColumn(1).isNull())
-        account.passwordHash = query.getColumn(1).getString();
-    return account;
-}
-
 // The account of a password sign-in: a username, an e-mail address or a phone number.
-std::optional<Account> findSignInAccount(SQLite::Database& connection, const std::string& account) {
+std::optional<Account> findSignInAccount(const AuthServices& services, SQLite::Database& connection,
+                                         const std::string& account) {
     if (account.find('@') != std::string::npos)
-        return findAccount(connection, "email", account);
+        return services.accounts.find(connection, AccountKey::EMAIL, account);
     if (!account.empty() && !std::isalpha(static_cast<unsigned char>(account.front()))) {
         try {
-            return findAccount(connection, "phone", account_rules::phone("username", account));
+            return services.accounts.find(connection, AccountKey::PHONE,
+                                          account_rules::phone("username", account));
         } catch (const ApiError&) {
             return std::nullopt;
         }
     }
-    return findAccount(connection, "username", account);
-}
-
-bool taken(SQLite::Database& connection, std::string_view column, const std::string& value) {
-    return findAccount(connection, column, value).has_value();
+    return services.accounts.find(connection, AccountKey::USERNAME, account);
 }
 
 // Spends about as long as a real check, so the answer time does not tell whether the account exists.
@@ -74,12 +45,12 @@ bool verifyAgainstNobody(const std::string& password) {
 }
 
 // Signs the device in and ends the older session of the same device, whose push connections learn why.
-Response signedIn(AccountServices& services, const Opened& opened) {
+Response signedIn(AuthServices& services, const Opened& opened) {
     services.hub.endSessions(opened.replaced, ResultCode::TOKEN_EXPIRED_ERR);
     return success(opened.token);
 }
 
-Response loginByPassword(AccountServices& services, const Request& request) {
+Response loginByPassword(AuthServices& services, const Request& request) {
     const auto body = request.jsonBody();
     const auto account = body.required<std::string>("username");
     const auto password = body.required<std::string>("password");
@@ -90,7 +61,7 @@ Response loginByPassword(AccountServices& services, const Request& request) {
                                             SignInThrottle::addressSubject(request.remoteAddress())};
     const auto found = services.database.withConnection([&](SQLite::Database& connection) {
         services.throttle.check(connection, subjects);
-        return findSignInAccount(connection, account);
+        return findSignInAccount(services, connection, account);
     });
     // Slow on purpose; no lock is held meanwhile.
     const bool correct = found && found->passwordHash ? verifyPassword(password, *found->passwordHash)
@@ -111,7 +82,7 @@ Response loginByPassword(AccountServices& services, const Request& request) {
     return signedIn(services, opened);
 }
 
-Response loginByCode(AccountServices& services, const Request& request, CodeChannel channel) {
+Response loginByCode(AuthServices& services, const Request& request, CodeChannel channel) {
     const auto field = channel == CodeChannel::EMAIL ? "email" : "phone";
     const auto body = request.jsonBody();
     const auto address = account_rules::address(field, body.required<std::string>(field), channel);
@@ -121,7 +92,7 @@ Response loginByCode(AccountServices& services, const Request& request, CodeChan
     bool disabled = false;
     const auto opened =
         services.database.transaction([&](SQLite::Database& connection) -> std::optional<Opened> {
-            const auto account = findAccount(connection, addressColumn(channel), address);
+            const auto account = services.accounts.find(connection, accountKey(channel), address);
             if (!account || !services.codes.consume(connection, address, CodePurpose::LOGIN, code))
                 return std::nullopt;
             if (!account->enabled) {
@@ -129,11 +100,7 @@ Response loginByCode(AccountServices& services, const Request& request, CodeChan
                 return std::nullopt;
             }
             // Signing in with a code proves the address.
-            SQLite::Statement verified(connection,
-                                       fmt::format("UPDATE users SET is_{}_verified = 1 WHERE id = ?",
-                                                   channel == CodeChannel::EMAIL ? "email" : "phone"));
-            verified.bind(1, account->id);
-            verified.exec();
+            services.accounts.markVerified(connection, account->id, channel);
             return services.sessions.open(connection, account->id, callerUserAgent(request),
                                           request.remoteAddress());
         });
@@ -144,45 +111,24 @@ Response loginByCode(AccountServices& services, const Request& request, CodeChan
     return signedIn(services, *opened);
 }
 
-Response sendCode(AccountServices& services, const Request& request, std::string_view purpose) {
+Response sendCode(AuthServices& services, const Request& request, std::string_view purpose) {
     const auto channel = account_rules::channel(request.query("type"));
     const auto address = account_rules::address("address", request.pathParam("address"), channel);
-    const bool registered = services.database.withConnection(
-        [&](SQLite::Database& connection) { return taken(connection, addressColumn(channel), address); });
+    const bool registered = services.database.withConnection([&](SQLite::Database& connection) {
+        return services.accounts.taken(connection, accountKey(channel), address);
+    });
     if (purpose == CodePurpose::LOGIN && !registered)
-        throw ApiError(ResultCode::SELECT_ERR, fmt::format("该{}尚未注册", addressName(channel)));
+        throw ApiError(ResultCode::SELECT_ERR,
+                       fmt::format("该{}尚未注册", account_rules::addressName(channel)));
     if (purpose == CodePurpose::REGISTER && registered)
-        throw ApiError(ResultCode::INSERT_ERR, fmt::format("该{}已被注册", addressName(channel)));
+        throw ApiError(ResultCode::INSERT_ERR,
+                       fmt::format("该{}已被注册", account_rules::addressName(channel)));
     services.codes.issue(address, channel, purpose);
     return success();
 }
 
-std::int64_t insertAccount(SQLite::Database& connection, const std::string& username,
-                           const std::optional<std::string>& passwordHash, std::optional<CodeChannel> channel,
-                           const std::string& address, std::int64_t now) {
-    SQLite::Statement insert(connection,
-                             "INSERT INTO users (username, email, phone, nickname, gender, password_hash,"
-                             " is_email_verified, is_phone_verified, created_at, updated_at)"
-                             " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    insert.bind(1, username);
-    if (channel == CodeChannel::EMAIL)
-        insert.bind(2, address);
-    if (channel == CodeChannel::PHONE)
-        insert.bind(3, address);
-    insert.bind(4, username);
-    insert.bind(5, std::string(Gender::DEFAULT));
-    if (passwordHash)
-        insert.bind(6, *passwordHash);
-    insert.bind(7, channel == CodeChannel::EMAIL ? 1 : 0);
-    insert.bind(8, channel == CodeChannel::PHONE ? 1 : 0);
-    insert.bind(9, now);
-    insert.bind(10, now);
-    insert.exec();
-    return connection.getLastInsertRowid();
-}
-
 // Registration type: 0 phone and code, 1 e-mail and code, 2 username and password.
-Response registerAccount(AccountServices& services, const Request& request) {
+Response registerAccount(AuthServices& services, const Request& request) {
     const auto body = request.jsonBody();
     const auto type = body.required<std::int64_t>("type");
     if (type < 0 || type > 2)
@@ -190,10 +136,10 @@ Response registerAccount(AccountServices& services, const Request& request) {
     const auto username = body.required<std::string>("username");
     account_rules::username("username", username);
 
+    NewAccount account{.username = username, .nickname = username, .gender = std::string(Gender::DEFAULT)};
     std::optional<CodeChannel> channel;
     std::string address;
     std::string code;
-    std::optional<std::string> passwordHash;
     if (type == 2) {
         const auto password = body.required<std::string>("password");
         const auto second = body.required<std::string>("secondPassword");
@@ -201,28 +147,35 @@ Response registerAccount(AccountServices& services, const Request& request) {
         account_rules::password("secondPassword", second);
         if (password != second)
             throw paramError("参数 secondPassword：两次密码不一致");
-        passwordHash = hashPassword(password);
+        account.passwordHash = hashPassword(password);
     } else {
         channel = static_cast<CodeChannel>(type);
         const auto field = channel == CodeChannel::EMAIL ? "email" : "phone";
         address = account_rules::address(field, body.required<std::string>(field), *channel);
         code = body.required<std::string>("code");
         account_rules::code("code", code);
+        // The code proves the address.
+        if (*channel == CodeChannel::EMAIL) {
+            account.email = address;
+            account.emailVerified = true;
+        } else {
+            account.phone = address;
+            account.phoneVerified = true;
+        }
     }
 
     const auto opened =
         services.database.transaction([&](SQLite::Database& connection) -> std::optional<Opened> {
-            if (taken(connection, "username", username))
+            if (services.accounts.taken(connection, AccountKey::USERNAME, username))
                 throw ApiError(ResultCode::INSERT_ERR, "该用户名已被使用");
             if (channel) {
-                if (taken(connection, addressColumn(*channel), address))
+                if (services.accounts.taken(connection, accountKey(*channel), address))
                     throw ApiError(ResultCode::INSERT_ERR,
-                                   fmt::format("该{}已被注册", addressName(*channel)));
+                                   fmt::format("该{}已被注册", account_rules::addressName(*channel)));
                 if (!services.codes.consume(connection, address, CodePurpose::REGISTER, code))
                     return std::nullopt;
             }
-            const auto id =
-                insertAccount(connection, username, passwordHash, channel, address, services.policy.clock());
+            const auto id = services.accounts.insert(connection, account);
             return services.sessions.open(connection, id, callerUserAgent(request), request.remoteAddress());
         });
     if (!opened)
@@ -230,18 +183,19 @@ Response registerAccount(AccountServices& services, const Request& request) {
     return signedIn(services, *opened);
 }
 
-Response usernameFree(AccountServices& services, const Request& request) {
+Response usernameFree(AuthServices& services, const Request& request) {
     const auto username = request.query("username").value_or("");
     if (username.empty())
         throw paramError("缺少参数 username");
-    const bool used = services.database.withConnection(
-        [&](SQLite::Database& connection) { return taken(connection, "username", username); });
+    const bool used = services.database.withConnection([&](SQLite::Database& connection) {
+        return services.accounts.taken(connection, AccountKey::USERNAME, username);
+    });
     if (used)
         throw ApiError(ResultCode::INSERT_ERR, "该用户名已被使用");
     return success();
 }
 
-Response signOut(AccountServices& services, const Request& request) {
+Response signOut(AuthServices& services, const Request& request) {
     const auto session = services.authenticator.require(request);
     services.database.transaction(
         [&](SQLite::Database& connection) { services.sessions.revoke(connection, session.id); });
@@ -251,7 +205,7 @@ Response signOut(AccountServices& services, const Request& request) {
 
 } // namespace
 
-RouteTable authRoutes(AccountServices& services) {
+RouteTable authRoutes(AuthServices& services) {
     auto& s = services;
     return {
         {restinio::http_method_post(), "/user/login/pwd/all",

@@ -1,10 +1,6 @@
 #include "auth/authenticator.h"
 
-#include "auth/session_token.h"
 #include "http/api_error.h"
-#include "http/envelope.h"
-
-#include <SQLiteCpp/Statement.h>
 
 namespace lumivale::server {
 
@@ -22,10 +18,6 @@ std::string_view trimmed(std::string_view text) {
 
 } // namespace
 
-Response AuthResult::failure() const {
-    return lumivale::server::failure(code);
-}
-
 AuthResult Authenticator::authenticate(const Request& request) const {
     return authenticate(request.header("Authorization").value_or(std::string_view{}));
 }
@@ -34,27 +26,15 @@ AuthResult Authenticator::authenticate(std::string_view token) const {
     token = trimmed(token);
     if (token.empty() || token.size() > kMaxTokenLength)
         return {};
-    const auto hash = hashSessionToken(token);
-    const auto now = m_policy.clock();
-    return m_database.withConnection([&](SQLite::Database& connection) {
-        SQLite::Statement query(connection,
-                                "SELECT s.id, s.user_id, s.revoked_at IS NULL AND s.expires_at > ?,"
-                                " u.status FROM sessions s JOIN users u ON u.id = s.user_id"
-                                " WHERE s.token_hash = ?");
-        query.bind(1, now);
-        query.bind(2, hash.data(), static_cast<int>(hash.size()));
-        AuthResult result;
-        if (!query.executeStep())
-            return result;
-        result.session = {query.getColumn(0).getInt64(), query.getColumn(1).getInt64()};
-        if (query.getColumn(2).getInt() == 0)
-            result.code = ResultCode::TOKEN_EXPIRED_ERR;
-        else if (query.getColumn(3).getInt() == 0)
-            result.code = ResultCode::STATUS_OFF_ERR;
-        else
-            result.code = ResultCode::SUCCESS;
-        return result;
-    });
+    const auto owner = m_database.withConnection(
+        [&](SQLite::Database& connection) { return m_sessions.byToken(connection, token); });
+    if (!owner)
+        return {};
+    if (!owner->live)
+        return {ResultCode::TOKEN_EXPIRED_ERR, owner->session};
+    if (!owner->accountEnabled)
+        return {ResultCode::STATUS_OFF_ERR, owner->session};
+    return {ResultCode::SUCCESS, owner->session};
 }
 
 Session Authenticator::require(const Request& request) const {

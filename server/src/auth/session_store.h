@@ -1,19 +1,17 @@
 #pragma once
 
 #include "auth/account_policy.h"
+#include "session/session.h"
 
 #include <SQLiteCpp/Database.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lumivale::server {
-
-struct Session {
-    std::int64_t id = 0;
-    std::int64_t userId = 0;
-};
 
 struct DeviceSession {
     std::int64_t id = 0;
@@ -47,6 +45,14 @@ public:
                                            std::int64_t keep) const;
 
     std::vector<DeviceSession> live(SQLite::Database& connection, std::int64_t userId) const;
+
+    struct TokenOwner {
+        Session session;
+        bool live = false; // neither expired nor signed out
+        bool accountEnabled = false;
+    };
+    // The session a token opened, whatever its state; nothing for a token never issued.
+    std::optional<TokenOwner> byToken(SQLite::Database& connection, std::string_view token) const;
 
 private:
     const AccountPolicy& m_policy;

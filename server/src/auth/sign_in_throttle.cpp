@@ -2,7 +2,6 @@
 
 #include "http/api_error.h"
 
-#include <SQLiteCpp/Statement.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -29,16 +28,9 @@ std::string SignInThrottle::addressSubject(const std::string& address) {
 }
 
 void SignInThrottle::check(SQLite::Database& connection, const std::vector<std::string>& subjects) const {
-    SQLite::Statement count(connection,
-                            "SELECT COUNT(*) FROM sign_in_failures WHERE subject = ? AND failed_at > ?");
     const auto since = m_policy.clock() - windowMillis(m_policy);
     for (const auto& subject : subjects) {
-        count.bind(1, subject);
-        count.bind(2, since);
-        count.executeStep();
-        const auto failures = count.getColumn(0).getInt();
-        count.reset();
-        if (failures >= m_policy.maxSignInFailures)
+        if (m_failures.countSince(connection, subject, since) >= m_policy.maxSignInFailures)
             throw ApiError(ResultCode::BUSY_ERR,
                            fmt::format("登录失败次数过多，请{}分钟后再试",
                                        std::max<std::int64_t>(1, m_policy.failureWindow.count() / 60)));
@@ -48,22 +40,12 @@ void SignInThrottle::check(SQLite::Database& connection, const std::vector<std::
 void SignInThrottle::recordFailure(SQLite::Database& connection,
                                    const std::vector<std::string>& subjects) const {
     const auto now = m_policy.clock();
-    SQLite::Statement prune(connection, "DELETE FROM sign_in_failures WHERE failed_at <= ?");
-    prune.bind(1, now - windowMillis(m_policy));
-    prune.exec();
-    SQLite::Statement insert(connection, "INSERT INTO sign_in_failures (subject, failed_at) VALUES (?, ?)");
-    for (const auto& subject : subjects) {
-        insert.bind(1, subject);
-        insert.bind(2, now);
-        insert.exec();
-        insert.reset();
-    }
+    m_failures.prune(connection, now - windowMillis(m_policy));
+    m_failures.record(connection, subjects, now);
 }
 
 void SignInThrottle::clear(SQLite::Database& connection, const std::string& subject) const {
-    SQLite::Statement remove(connection, "DELETE FROM sign_in_failures WHERE subject = ?");
-    remove.bind(1, subject);
-    remove.exec();
+    m_failures.clear(connection, subject);
 }
 
 } // namespace lumivale::server

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "auth/account_policy.h"
+#include "auth/sign_in_failure_store.h"
 
 #include <SQLiteCpp/Database.h>
 
@@ -26,6 +27,7 @@ public:
 
 private:
     const AccountPolicy& m_policy;
+    SignInFailureStore m_failures;
 };
 
 } // namespace lumivale::server

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "auth/account_policy.h"
+#include "auth/verification_code_store.h"
 #include "mail/code_sender.h"
 #include "storage/database.h"
 
@@ -39,6 +40,7 @@ private:
     Database& m_database;
     const AccountPolicy& m_policy;
     CodeSender& m_sender;
+    VerificationCodeStore m_store;
 };
 
 } // namespace lumivale::server

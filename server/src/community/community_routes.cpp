@@ -2,7 +2,6 @@
 
 #include "http/api_error.h"
 #include "http/envelope.h"
-#include "user/user_record.h"
 
 #include <charconv>
 
@@ -19,11 +18,11 @@ std::int64_t userIdParam(const Request& request) {
     return id;
 }
 
-Response profile(AccountServices& services, const Request& request) {
+Response profile(CommunityServices& services, const Request& request) {
     services.authenticator.require(request);
     const auto id = userIdParam(request);
     const auto found = services.database.withConnection(
-        [id](SQLite::Database& connection) { return publicProfile(connection, id); });
+        [&](SQLite::Database& connection) { return services.users.publicProfile(connection, id); });
     if (!found)
         throw ApiError(ResultCode::SELECT_ERR, "用户不存在");
     return success(*found);
@@ -31,7 +30,7 @@ Response profile(AccountServices& services, const Request& request) {
 
 } // namespace
 
-RouteTable communityRoutes(AccountServices& services) {
+RouteTable communityRoutes(CommunityServices& services) {
     auto& s = services;
     return {
         {restinio::http_method_get(), "/community/user/:id",

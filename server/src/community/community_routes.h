@@ -1,11 +1,11 @@
 #pragma once
 
-#include "auth/account_services.h"
+#include "community/community_services.h"
 #include "http/route.h"
 
 namespace lumivale::server {
 
 // Public profiles of users.
-RouteTable communityRoutes(AccountServices& services);
+RouteTable communityRoutes(CommunityServices& services);
 
 } // namespace lumivale::server

@@ -2,7 +2,7 @@
 
 #include "http/api_error.h"
 #include "http/envelope.h"
-#include "user/time_text.h"
+#include "util/time_text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -56,10 +56,11 @@ Response push(PushHub& hub, const Request& request) {
 
 } // namespace
 
-RouteTable devRoutes(const DevOutbox& box, PushHub& hub) {
+RouteTable devRoutes(DevServices& services) {
+    auto& s = services;
     return {
-        {restinio::http_method_get(), "/dev/outbox", [&box](const Request& r) { return outbox(box, r); }},
-        {restinio::http_method_post(), "/dev/push", [&hub](const Request& r) { return push(hub, r); },
+        {restinio::http_method_get(), "/dev/outbox", [&s](const Request& r) { return outbox(s.outbox, r); }},
+        {restinio::http_method_post(), "/dev/push", [&s](const Request& r) { return push(s.hub, r); },
          kPushBodyLimit},
     };
 }

@@ -16,4 +16,13 @@ struct Response {
     std::vector<std::pair<std::string, std::string>> headers;
 };
 
+// A short text outside the envelope, for the routes that serve files rather than the API.
+inline Response plainText(restinio::http_status_line_t status, std::string text) {
+    Response response;
+    response.status = std::move(status);
+    response.contentType = "text/plain; charset=utf-8";
+    response.body = std::move(text);
+    return response;
+}
+
 } // namespace lumivale::server

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/named_values.h"
+
 #include <array>
 #include <string_view>
 #include <utility>
@@ -7,28 +9,32 @@
 namespace lumivale::server {
 
 // The `code` of every envelope; the client keys its toasts and sign-out on these values.
-enum class ResultCode : int {
-    SUCCESS = 20000,
-    INSERT_ERR = 20001,
-    DELETE_NOEXIST_ERR = 20002,
-    SELECT_ERR = 20003,
-    UPDATE_ERR = 20004,
-    LINK_NULL_ERR = 20005,
-    NULL_ERR = 40001,
-    TOKEN_ERR = 40002,
-    PARAM_ERR = 40003,
-    BUSY_ERR = 40004,
-    DEFAULT_ERR = 40005,
-    PERMISSION_ERR = 40006,
-    TOKEN_EXPIRED_ERR = 40007,
-    STATUS_OFF_ERR = 40008,
-    TOKEN_DEVICE_ERR = 40009,
-    OAUTH_ACCOUNT_NOT_BOUND = 40100,
-    OAUTH_ACCOUNT_ALREADY_BOUND = 40101,
-    OAUTH_PLATFORM_ALREADY_BOUND = 40102,
-    OAUTH_CREDENTIAL_EXPIRED = 40103,
-    OAUTH_BIND_FAILED = 40104,
-};
+#define LUMIVALE_RESULT_CODES(X)                                                                             \
+    X(SUCCESS, 20000)                                                                                        \
+    X(INSERT_ERR, 20001)                                                                                     \
+    X(DELETE_NOEXIST_ERR, 20002)                                                                             \
+    X(SELECT_ERR, 20003)                                                                                     \
+    X(UPDATE_ERR, 20004)                                                                                     \
+    X(LINK_NULL_ERR, 20005)                                                                                  \
+    X(NULL_ERR, 40001)                                                                                       \
+    X(TOKEN_ERR, 40002)                                                                                      \
+    X(PARAM_ERR, 40003)                                                                                      \
+    X(BUSY_ERR, 40004)                                                                                       \
+    X(DEFAULT_ERR, 40005)                                                                                    \
+    X(PERMISSION_ERR, 40006)                                                                                 \
+    X(TOKEN_EXPIRED_ERR, 40007)                                                                              \
+    X(STATUS_OFF_ERR, 40008)                                                                                 \
+    X(TOKEN_DEVICE_ERR, 40009)                                                                               \
+    X(OAUTH_ACCOUNT_NOT_BOUND, 40100)                                                                        \
+    X(OAUTH_ACCOUNT_ALREADY_BOUND, 40101)                                                                    \
+    X(OAUTH_PLATFORM_ALREADY_BOUND, 40102)                                                                   \
+    X(OAUTH_CREDENTIAL_EXPIRED, 40103)                                                                       \
+    X(OAUTH_BIND_FAILED, 40104)
+
+enum class ResultCode : int { LUMIVALE_RESULT_CODES(LUMIVALE_ENUMERATOR) };
+inline constexpr std::array kResultCodes{LUMIVALE_RESULT_CODES(LUMIVALE_NAMED_NUMBER)};
+
+#undef LUMIVALE_RESULT_CODES
 
 inline constexpr std::array<std::pair<ResultCode, std::string_view>, 20> resultMessageMap{{
     {ResultCode::SUCCESS, "操作成功"},

@@ -104,13 +104,24 @@ restinio::request_handling_status_t Router::respond(const restinio::request_hand
     else
         m_cors.addResponseHeaders(originView, response.headers);
 
-    auto builder = request->create_response(response.status);
-    if (!response.contentType.empty())
-        builder.append_header(restinio::http_field::content_type, response.contentType);
-    for (auto& [name, value] : response.headers)
-        builder.append_header(std::move(name), std::move(value));
-    builder.set_body(std::move(response.body));
-    builder.done();
+    const auto withHeaders = [&response](auto builder) {
+        if (!response.contentType.empty())
+            builder.append_header(restinio::http_field::content_type, response.contentType);
+        for (auto& [name, value] : response.headers)
+            builder.append_header(std::move(name), std::move(value));
+        return builder;
+    };
+    if (request->header().method() == restinio::http_method_head()) {
+        // The head a GET would get, with the length of the body left out.
+        auto builder =
+            withHeaders(request->create_response<restinio::user_controlled_output_t>(response.status));
+        builder.set_content_length(response.body.size());
+        builder.done();
+    } else {
+        auto builder = withHeaders(request->create_response(response.status));
+        builder.set_body(std::move(response.body));
+        builder.done();
+    }
 
     const std::chrono::duration<double, std::milli> took = Clock::now() - started;
     logging::info("{} {} {} {:.1f} ms", request->header().method().c_str(),

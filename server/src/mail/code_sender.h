@@ -1,15 +1,11 @@
 #pragma once
 
+#include "model/code_channel.h"
+
 #include <cstdint>
 #include <string>
 
 namespace lumivale::server {
-
-// Where a verification code goes: the query `type` of the code requests.
-enum class CodeChannel : int {
-    PHONE = 0,
-    EMAIL = 1,
-};
 
 struct CodeMessage {
     std::string address;

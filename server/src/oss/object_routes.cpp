@@ -1,27 +1,19 @@
 #include "oss/object_routes.h"
 
-#include "oss/file_response.h"
+#include "http/file_response.h"
 #include "oss/object_key.h"
 
 namespace lumivale::server {
 
 namespace {
 
-Response plain(restinio::http_status_line_t status, std::string text) {
-    Response response;
-    response.status = std::move(status);
-    response.contentType = "text/plain; charset=utf-8";
-    response.body = std::move(text);
-    return response;
-}
-
 Response download(ObjectStore& store, const Request& request) {
     const auto key = request.pathParam("key");
     if (!isSafeObjectKey(key))
-        return plain(restinio::status_bad_request(), "invalid object key");
+        return plainText(restinio::status_bad_request(), "invalid object key");
     const auto object = store.find(key);
     if (!object)
-        return plain(restinio::status_not_found(), "no such object");
+        return plainText(restinio::status_not_found(), "no such object");
     // Keys are never reused for other content, so a copy stays good; deletion only removes it.
     return serveFile(request, {store.fileOf(key), object->size, object->contentType, object->etag,
                                "public, max-age=31536000, immutable"});
@@ -29,7 +21,8 @@ Response download(ObjectStore& store, const Request& request) {
 
 } // namespace
 
-RouteTable objectRoutes(ObjectStore& store) {
+RouteTable objectRoutes(OssServices& services) {
+    auto& store = services.store;
     return {
         {restinio::http_method_get(), "/oss/:key(.*)",
          [&store](const Request& request) { return download(store, request); }},

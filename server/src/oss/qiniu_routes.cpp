@@ -1,10 +1,10 @@
 #include "oss/qiniu_routes.h"
 
-#include "oss/base64.h"
-#include "oss/media_type.h"
+#include "http/media_type.h"
 #include "oss/multipart_form.h"
 #include "oss/object_key.h"
 #include "oss/qiniu_reply.h"
+#include "util/base64.h"
 #include "util/clock.h"
 
 #include <variant>
@@ -16,11 +16,11 @@ namespace {
 constexpr std::string_view kUploadsPath = "/buckets/:bucket/objects/:key/uploads";
 
 // The policy of a valid token, or the provider's refusal.
-std::variant<UploadPolicy, Response> checkToken(const ObjectStorage& storage,
+std::variant<UploadPolicy, Response> checkToken(const OssServices& services,
                                                 std::optional<std::string_view> token) {
     if (!token || token->empty())
         return qiniuError(QiniuStatus::BadToken, "token not specified");
-    auto verified = storage.signer.verify(*token, nowMillis() / 1000);
+    auto verified = services.signer.verify(*token, nowMillis() / 1000);
     if (const auto* error = std::get_if<UploadTokenError>(&verified))
         return qiniuError(QiniuStatus::BadToken,
                           *error == UploadTokenError::Expired ? "expired token" : "bad token");
@@ -48,9 +48,9 @@ std::optional<std::string_view> upToken(const Request& request) {
 }
 
 // The v2 routes: token from the header, key from the path ("~" means the token's own key).
-template <class Action> Handler multipartStep(ObjectStorage& storage, Action action) {
-    return [&storage, action](const Request& request) -> Response {
-        auto checked = checkToken(storage, upToken(request));
+template <class Action> Handler multipartStep(OssServices& services, Action action) {
+    return [&services, action](const Request& request) -> Response {
+        auto checked = checkToken(services, upToken(request));
         if (auto* refusal = std::get_if<Response>(&checked))
             return std::move(*refusal);
         const auto& policy = std::get<UploadPolicy>(checked);
@@ -64,12 +64,12 @@ template <class Action> Handler multipartStep(ObjectStorage& storage, Action act
     };
 }
 
-Response formUpload(ObjectStorage& storage, const Request& request) {
+Response formUpload(OssServices& services, const Request& request) {
     const auto form = parseMultipartForm(request.header("Content-Type"), request.body());
     if (!form)
         return qiniuError(QiniuStatus::BadRequest, "invalid multipart format");
     const auto* token = findFormPart(*form, "token");
-    auto checked = checkToken(storage, token ? std::optional(token->value) : std::nullopt);
+    auto checked = checkToken(services, token ? std::optional(token->value) : std::nullopt);
     if (auto* refusal = std::get_if<Response>(&checked))
         return std::move(*refusal);
     const auto& policy = std::get<UploadPolicy>(checked);
@@ -81,14 +81,14 @@ Response formUpload(ObjectStorage& storage, const Request& request) {
         return qiniuError(QiniuStatus::BadRequest, "file not specified");
     if (file->value.size() > policy.maxBytes)
         return qiniuError(QiniuStatus::TooLarge, "file exceeds fsizeLimit");
-    if (storage.store.exists(policy.key))
+    if (services.store.exists(policy.key))
         return qiniuError(QiniuStatus::Exists, "file exists");
 
-    StagedFile staged(storage.store.stagingDir());
+    StagedFile staged(services.store.stagingDir());
     staged.append(file->value);
     staged.finish();
     const auto stored =
-        storage.store.commit(staged, policy.key, policy.ownerId, sanitizeMediaType(file->contentType));
+        services.store.commit(staged, policy.key, policy.ownerId, sanitizeMediaType(file->contentType));
     if (!stored)
         return qiniuError(QiniuStatus::Exists, "file exists");
     return qiniuSuccess({{"key", stored->key}, {"hash", stored->etag}});
@@ -96,33 +96,34 @@ Response formUpload(ObjectStorage& storage, const Request& request) {
 
 } // namespace
 
-RouteTable qiniuRoutes(ObjectStorage& storage, std::size_t maxBodyBytes) {
+RouteTable qiniuRoutes(OssServices& services) {
+    const auto maxBodyBytes = services.transportBodyLimit;
     const std::string uploads(kUploadsPath);
     return {
         {restinio::http_method_post(), "/",
-         [&storage](const Request& request) { return formUpload(storage, request); }, maxBodyBytes},
+         [&services](const Request& request) { return formUpload(services, request); }, maxBodyBytes},
         {restinio::http_method_post(), uploads,
-         multipartStep(storage,
-                       [&storage](const Request&, const UploadPolicy& policy) {
-                           return storage.uploads.init(policy);
+         multipartStep(services,
+                       [&services](const Request&, const UploadPolicy& policy) {
+                           return services.uploads.init(policy);
                        })},
         {restinio::http_method_put(), uploads + "/:uploadId/:partNumber",
-         multipartStep(storage,
-                       [&storage](const Request& request, const UploadPolicy& policy) {
-                           return storage.uploads.putPart(policy, request.pathParam("uploadId"),
-                                                          request.pathParam("partNumber"), request.body());
+         multipartStep(services,
+                       [&services](const Request& request, const UploadPolicy& policy) {
+                           return services.uploads.putPart(policy, request.pathParam("uploadId"),
+                                                           request.pathParam("partNumber"), request.body());
                        }),
          maxBodyBytes},
         {restinio::http_method_post(), uploads + "/:uploadId",
-         multipartStep(storage,
-                       [&storage](const Request& request, const UploadPolicy& policy) {
-                           return storage.uploads.complete(policy, request.pathParam("uploadId"),
-                                                           request.body());
+         multipartStep(services,
+                       [&services](const Request& request, const UploadPolicy& policy) {
+                           return services.uploads.complete(policy, request.pathParam("uploadId"),
+                                                            request.body());
                        })},
         {restinio::http_method_delete(), uploads + "/:uploadId",
-         multipartStep(storage,
-                       [&storage](const Request& request, const UploadPolicy& policy) {
-                           return storage.uploads.abort(policy, request.pathParam("uploadId"));
+         multipartStep(services,
+                       [&services](const Request& request, const UploadPolicy& policy) {
+                           return services.uploads.abort(policy, request.pathParam("uploadId"));
                        })},
     };
 }

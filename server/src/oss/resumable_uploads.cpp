@@ -1,11 +1,10 @@
 #include "oss/resumable_uploads.h"
 
-#include "oss/media_type.h"
+#include "http/media_type.h"
 #include "oss/qiniu_reply.h"
 #include "oss/staged_file.h"
 #include "util/clock.h"
 
-#include <SQLiteCpp/Statement.h>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #include <sodium.h>
@@ -44,10 +43,7 @@ std::optional<int> parsePartNumber(std::string_view text) {
     return value;
 }
 
-struct ListedPart {
-    int number;
-    std::string etag;
-};
+using ListedPart = UploadStore::Part;
 
 std::optional<std::vector<ListedPart>> parseParts(const nlohmann::json& body) {
     if (!body.is_object() || !body.contains("parts") || !body["parts"].is_array() || body["parts"].empty())
@@ -79,17 +75,8 @@ ResumableUploads::ResumableUploads(const std::filesystem::path& dataDir, Databas
 
 void ResumableUploads::dropExpired() {
     const auto now = nowMillis() / 1000;
-    const auto expired = m_database.transaction([&](SQLite::Database& connection) {
-        std::vector<std::string> ids;
-        SQLite::Statement query(connection, "SELECT upload_id FROM oss_uploads WHERE expires_at <= ?");
-        query.bind(1, now);
-        while (query.executeStep())
-            ids.push_back(query.getColumn(0).getString());
-        SQLite::Statement erase(connection, "DELETE FROM oss_uploads WHERE expires_at <= ?");
-        erase.bind(1, now);
-        erase.exec();
-        return ids;
-    });
+    const auto expired = m_database.transaction(
+        [&](SQLite::Database& connection) { return m_rows.dropExpired(connection, now); });
     for (const auto& id : expired)
         std::filesystem::remove_all(m_uploadsDir / id);
 }
@@ -99,16 +86,7 @@ Response ResumableUploads::init(const UploadPolicy& policy) {
     const auto expireAt = nowMillis() / 1000 + kSessionSeconds;
     std::filesystem::create_directories(m_uploadsDir / id);
     m_database.transaction([&](SQLite::Database& connection) {
-        SQLite::Statement insert(connection,
-                                 "INSERT INTO oss_uploads (upload_id, object_key, owner_id, max_size,"
-                                 " expires_at, created_at) VALUES (?, ?, ?, ?, ?, ?)");
-        insert.bind(1, id);
-        insert.bind(2, policy.key);
-        insert.bind(3, policy.ownerId);
-        insert.bind(4, static_cast<std::int64_t>(policy.maxBytes));
-        insert.bind(5, expireAt);
-        insert.bind(6, nowMillis());
-        insert.exec();
+        m_rows.open(connection, {id, policy.key, policy.ownerId, policy.maxBytes, expireAt, nowMillis()});
     });
     return qiniuSuccess({{"uploadId", id}, {"expireAt", expireAt}});
 }
@@ -118,12 +96,7 @@ std::optional<std::filesystem::path> ResumableUploads::sessionDir(const UploadPo
     if (!isUploadId(uploadId))
         return std::nullopt;
     const bool live = m_database.withConnection([&](SQLite::Database& connection) {
-        SQLite::Statement query(connection, "SELECT 1 FROM oss_uploads WHERE upload_id = ? AND object_key = ?"
-                                            " AND expires_at > ?");
-        query.bind(1, std::string(uploadId));
-        query.bind(2, policy.key);
-        query.bind(3, nowMillis() / 1000);
-        return query.executeStep();
+        return m_rows.isLive(connection, uploadId, policy.key, nowMillis() / 1000);
     });
     if (!live)
         return std::nullopt;
@@ -143,21 +116,9 @@ Response ResumableUploads::putPart(const UploadPolicy& policy, std::string_view 
     part.append(bytes);
     part.finish();
     const auto stored = m_database.transaction([&](SQLite::Database& connection) {
-        SQLite::Statement others(connection, "SELECT COALESCE(SUM(size), 0) FROM oss_upload_parts"
-                                             " WHERE upload_id = ? AND part_number <> ?");
-        others.bind(1, std::string(uploadId));
-        others.bind(2, *number);
-        others.executeStep();
-        if (static_cast<std::uint64_t>(others.getColumn(0).getInt64()) + part.size() > policy.maxBytes)
+        if (m_rows.bytesBesides(connection, uploadId, *number) + part.size() > policy.maxBytes)
             return false;
-        SQLite::Statement record(connection,
-                                 "INSERT OR REPLACE INTO oss_upload_parts (upload_id, part_number,"
-                                 " etag, size) VALUES (?, ?, ?, ?)");
-        record.bind(1, std::string(uploadId));
-        record.bind(2, *number);
-        record.bind(3, part.etag());
-        record.bind(4, static_cast<std::int64_t>(part.size()));
-        record.exec();
+        m_rows.putPart(connection, uploadId, *number, part.etag(), part.size());
         std::filesystem::rename(part.path(), *dir / std::to_string(*number));
         part.release();
         return true;
@@ -177,15 +138,8 @@ Response ResumableUploads::complete(const UploadPolicy& policy, std::string_view
     if (!dir)
         return qiniuError(QiniuStatus::NoSuchUpload, "no such uploadId");
 
-    const auto recorded = m_database.withConnection([&](SQLite::Database& connection) {
-        std::vector<ListedPart> rows;
-        SQLite::Statement query(connection,
-                                "SELECT part_number, etag FROM oss_upload_parts WHERE upload_id = ?");
-        query.bind(1, std::string(uploadId));
-        while (query.executeStep())
-            rows.push_back({query.getColumn(0).getInt(), query.getColumn(1).getString()});
-        return rows;
-    });
+    const auto recorded = m_database.withConnection(
+        [&](SQLite::Database& connection) { return m_rows.parts(connection, uploadId); });
     for (const auto& part : *parts) {
         const auto it = std::find_if(recorded.begin(), recorded.end(),
                                      [&](const ListedPart& row) { return row.number == part.number; });
@@ -217,11 +171,7 @@ Response ResumableUploads::abort(const UploadPolicy& policy, std::string_view up
 }
 
 void ResumableUploads::forget(std::string_view uploadId) {
-    m_database.transaction([&](SQLite::Database& connection) {
-        SQLite::Statement erase(connection, "DELETE FROM oss_uploads WHERE upload_id = ?");
-        erase.bind(1, std::string(uploadId));
-        erase.exec();
-    });
+    m_database.transaction([&](SQLite::Database& connection) { m_rows.drop(connection, uploadId); });
     std::filesystem::remove_all(m_uploadsDir / std::string(uploadId));
 }
 

@@ -2,6 +2,7 @@
 
 #include "http/response.h"
 #include "oss/object_store.h"
+#include "oss/upload_store.h"
 #include "oss/upload_token.h"
 #include "storage/database.h"
 
@@ -36,6 +37,7 @@ private:
     std::filesystem::path m_uploadsDir;
     Database& m_database;
     ObjectStore& m_store;
+    UploadStore m_rows;
 };
 
 } // namespace lumivale::server

@@ -19,8 +19,8 @@ const UploadKindInfo* findKind(std::string_view kind) {
     return SystemConstants::findUploadKind(kind == "sound" ? "audio" : kind);
 }
 
-Response issueToken(ObjectStorage& storage, const Authenticator& authenticator, const Request& request) {
-    const auto session = authenticator.require(request);
+Response issueToken(OssServices& services, const Request& request) {
+    const auto session = services.authenticator.require(request);
     const auto name = request.pathParam("kind");
     const auto* kind = findKind(name);
     if (!kind)
@@ -31,17 +31,17 @@ Response issueToken(ObjectStorage& storage, const Authenticator& authenticator, 
     policy.maxBytes = kind->fileSize;
     policy.deadline = nowMillis() / 1000 + kTokenSeconds;
     policy.ownerId = session.userId;
-    return success({{"key", policy.key}, {"uploadToken", storage.signer.issue(policy)}});
+    return success({{"key", policy.key}, {"uploadToken", services.signer.issue(policy)}});
 }
 
-Response deleteObject(ObjectStorage& storage, const Authenticator& authenticator, const Request& request) {
-    const auto session = authenticator.require(request);
+Response deleteObject(OssServices& services, const Request& request) {
+    const auto session = services.authenticator.require(request);
     const auto key = request.query("key");
     if (!key || key->empty())
         throw paramError("key 不能为空");
     if (!isSafeObjectKey(*key))
         throw paramError("key 格式错误");
-    switch (storage.store.remove(*key, session.userId)) {
+    switch (services.store.remove(*key, session.userId)) {
     case ObjectStore::Removal::Removed:
         return success();
     case ObjectStore::Removal::Missing:
@@ -54,16 +54,12 @@ Response deleteObject(ObjectStorage& storage, const Authenticator& authenticator
 
 } // namespace
 
-RouteTable uploadRoutes(ObjectStorage& storage, const Authenticator& authenticator) {
+RouteTable uploadRoutes(OssServices& services) {
+    auto& s = services;
     return {
-        {restinio::http_method_get(), "/res/user/:kind",
-         [&storage, &authenticator](const Request& request) {
-             return issueToken(storage, authenticator, request);
-         }},
+        {restinio::http_method_get(), "/res/user/:kind", [&s](const Request& r) { return issueToken(s, r); }},
         {restinio::http_method_delete(), "/res/user/files",
-         [&storage, &authenticator](const Request& request) {
-             return deleteObject(storage, authenticator, request);
-         }},
+         [&s](const Request& r) { return deleteObject(s, r); }},
     };
 }
 

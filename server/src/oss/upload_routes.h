@@ -1,13 +1,12 @@
 #pragma once
 
-#include "auth/authenticator.h"
 #include "http/route.h"
-#include "oss/object_storage.h"
+#include "oss/oss_services.h"
 
 namespace lumivale::server {
 
 // `/res/user/{kind}` (a fresh key and its upload token) and `/res/user/files` (delete one's own
 // object), below /api.
-RouteTable uploadRoutes(ObjectStorage& storage, const Authenticator& authenticator);
+RouteTable uploadRoutes(OssServices& services);
 
 } // namespace lumivale::server

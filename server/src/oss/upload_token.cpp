@@ -1,6 +1,6 @@
 #include "oss/upload_token.h"
 
-#include "oss/base64.h"
+#include "util/base64.h"
 
 #include <nlohmann/json.hpp>
 #include <sodium.h>

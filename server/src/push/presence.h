@@ -1,5 +1,6 @@
 #pragma once
 
+#include "push/presence_store.h"
 #include "push/push_hub.h"
 #include "storage/database.h"
 
@@ -20,6 +21,7 @@ public:
 private:
     Database& m_database;
     PushHub& m_hub;
+    PresenceStore m_peers;
 };
 
 } // namespace lumivale::server

@@ -22,7 +22,7 @@ AuthResult PushEndpoint::admit(const restinio::request_t& request) const {
         const auto params =
             restinio::parse_query<restinio::parse_query_traits::relaxed>(request.header().query());
         const auto token = params.get_param("Authorization");
-        return m_authenticator.authenticate(token ? std::string_view(token->data(), token->size()) : "");
+        return m_checkToken(token ? std::string_view(token->data(), token->size()) : "");
     } catch (const std::exception&) {
         return {};
     }

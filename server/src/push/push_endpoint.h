@@ -1,7 +1,7 @@
 #pragma once
 
-#include "auth/authenticator.h"
 #include "push/push_hub.h"
+#include "session/session.h"
 
 #include <restinio/all.hpp>
 #include <restinio/request_handler.hpp>
@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <string_view>
+#include <utility>
 
 namespace lumivale::server {
 
@@ -16,8 +17,8 @@ namespace lumivale::server {
 // one gets an HTTP answer with the refusing code and never a socket.
 class PushEndpoint {
 public:
-    PushEndpoint(const Authenticator& authenticator, PushHub& hub)
-        : m_authenticator(authenticator)
+    PushEndpoint(TokenCheck checkToken, PushHub& hub)
+        : m_checkToken(std::move(checkToken))
         , m_hub(hub) {}
 
     static bool matches(const restinio::request_t& request);
@@ -53,7 +54,7 @@ private:
     void onMessage(const restinio::websocket::basic::ws_handle_t& handle,
                    const restinio::websocket::basic::message_t& message);
 
-    const Authenticator& m_authenticator;
+    TokenCheck m_checkToken;
     PushHub& m_hub;
 };
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "auth/session_store.h"
 #include "http/result_code.h"
 #include "push/push_policy.h"
 #include "push/push_type.h"
+#include "session/session.h"
 
 #include <nlohmann/json.hpp>
 #include <restinio/all.hpp>

@@ -1,6 +1,6 @@
 #include "release/minisign_key.h"
 
-#include "oss/base64.h"
+#include "util/base64.h"
 
 #include <fmt/format.h>
 

@@ -1,12 +1,13 @@
 #include "release/release_feed.h"
 
-#include "oss/base64.h"
 #include "oss/object_key.h"
 #include "release/minisign_signer.h"
+#include "util/base64.h"
 #include "util/clock.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <stdexcept>
@@ -79,6 +80,11 @@ nlohmann::json ReleaseFeed::manifest(std::string_view baseUrl) const {
     if (m_pubDate)
         manifest["pub_date"] = *m_pubDate;
     return manifest;
+}
+
+bool ReleaseFeed::offers(std::string_view target) const {
+    return std::ranges::any_of(m_packages,
+                               [target](const Package& package) { return package.target == target; });
 }
 
 std::optional<std::filesystem::path> ReleaseFeed::packageFile(std::string_view name) const {

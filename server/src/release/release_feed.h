@@ -28,6 +28,8 @@ public:
 
     // The manifest, with package URLs below `baseUrl` (scheme and authority, no trailing slash).
     nlohmann::json manifest(std::string_view baseUrl) const;
+    // Whether the release has a package for the target (e.g. "linux-x86_64").
+    bool offers(std::string_view target) const;
     // The package file when `name` is one of this release's packages.
     std::optional<std::filesystem::path> packageFile(std::string_view name) const;
 

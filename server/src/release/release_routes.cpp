@@ -1,8 +1,8 @@
 #include "release/release_routes.h"
 
 #include "http/envelope.h"
-#include "oss/file_response.h"
-#include "oss/media_type.h"
+#include "http/file_response.h"
+#include "http/media_type.h"
 
 #include <fmt/format.h>
 
@@ -21,9 +21,20 @@ std::optional<std::string> baseUrl(const Request& request) {
     return fmt::format("http://{}", *host);
 }
 
+// Updaters read 204 No Content as "no update".
+Response noUpdate() {
+    Response response;
+    response.status = restinio::status_no_content();
+    response.contentType.clear();
+    response.headers.emplace_back("Cache-Control", "no-cache");
+    return response;
+}
+
+// `target` (optional): the caller's platform; a release without a package for it is no update.
 Response manifest(const ReleaseFeed* feed, const Request& request) {
-    if (!feed)
-        return failure(ResultCode::SELECT_ERR, "暂无发布版本", restinio::status_not_found());
+    const auto target = request.query("target");
+    if (!feed || (target && !feed->offers(*target)))
+        return noUpdate();
     const auto base = baseUrl(request);
     if (!base)
         return failure(ResultCode::PARAM_ERR, "Host 请求头格式错误", restinio::status_bad_request());
@@ -37,13 +48,8 @@ Response package(const ReleaseFeed* feed, const Request& request) {
     const auto file = feed ? feed->packageFile(request.pathParam("file")) : std::nullopt;
     std::error_code error;
     const auto size = file ? std::filesystem::file_size(*file, error) : 0;
-    if (!file || error) {
-        Response missing;
-        missing.status = restinio::status_not_found();
-        missing.contentType = "text/plain; charset=utf-8";
-        missing.body = "no such package";
-        return missing;
-    }
+    if (!file || error)
+        return plainText(restinio::status_not_found(), "no such package");
     const auto modified = std::filesystem::last_write_time(*file, error).time_since_epoch().count();
     return serveFile(request, {*file, size, std::string(kOctetStream),
                                fmt::format("{:x}-{:x}", size, modified), "no-cache"});
@@ -51,14 +57,16 @@ Response package(const ReleaseFeed* feed, const Request& request) {
 
 } // namespace
 
-RouteTable releaseManifestRoutes(const ReleaseFeed* feed) {
+RouteTable releaseManifestRoutes(ReleaseServices& services) {
+    const auto* feed = services.feed;
     return {
         {restinio::http_method_get(), "/res/app/latest",
          [feed](const Request& request) { return manifest(feed, request); }},
     };
 }
 
-RouteTable releasePackageRoutes(const ReleaseFeed* feed) {
+RouteTable releasePackageRoutes(ReleaseServices& services) {
+    const auto* feed = services.feed;
     return {
         {restinio::http_method_get(), "/release/:file",
          [feed](const Request& request) { return package(feed, request); }},

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "http/route.h"
-#include "release/release_feed.h"
+#include "release/release_services.h"
 
 namespace lumivale::server {
 
-// GET /res/app/latest (below /api): the release manifest; without a release configured, SELECT_ERR.
-RouteTable releaseManifestRoutes(const ReleaseFeed* feed);
+// GET /res/app/latest[?target=<platform>] (below /api): the release manifest, or 204 No Content when
+// no release is published (or it has no package for the target).
+RouteTable releaseManifestRoutes(ReleaseServices& services);
 // GET /release/<file> (at the root): the release's package files.
-RouteTable releasePackageRoutes(const ReleaseFeed* feed);
+RouteTable releasePackageRoutes(ReleaseServices& services);
 
 } // namespace lumivale::server

@@ -33,7 +33,14 @@ T oneOf(const std::optional<std::string>& value, std::string_view field, std::st
     throw paramError(fmt::format("{} 须为 {} 或 {}", field, first, second));
 }
 
-Response versionPage(VersionLog& log, const Request& request) {
+Response version(ReleaseServices& services, const Request& request) {
+    const auto wanted = request.pathParam("version");
+    auto record = services.database.withConnection(
+        [&](SQLite::Database& connection) { return services.versions.find(connection, wanted); });
+    return record ? success(std::move(*record)) : failure(ResultCode::SELECT_ERR, "版本不存在");
+}
+
+Response versionPage(ReleaseServices& services, const Request& request) {
     VersionPageQuery query;
     query.page = pathNumber(request, "page", 1'000'000);
     query.size = pathNumber(request, "size", kMaxPageSize);
@@ -50,20 +57,19 @@ Response versionPage(VersionLog& log, const Request& request) {
         if (query.keyword && query.keyword->empty())
             query.keyword.reset();
     }
-    return success(log.page(query));
+    return success(services.database.withConnection(
+        [&](SQLite::Database& connection) { return services.versions.page(connection, query); }));
 }
 
 } // namespace
 
-RouteTable versionRoutes(VersionLog& log) {
+RouteTable versionRoutes(ReleaseServices& services) {
+    auto& s = services;
     return {
         {restinio::http_method_get(), "/res/app/version/:version",
-         [&log](const Request& request) {
-             auto record = log.find(request.pathParam("version"));
-             return record ? success(std::move(*record)) : failure(ResultCode::SELECT_ERR, "版本不存在");
-         }},
+         [&s](const Request& r) { return version(s, r); }},
         {restinio::http_method_post(), "/res/app/version/:page/:size",
-         [&log](const Request& request) { return versionPage(log, request); }},
+         [&s](const Request& r) { return versionPage(s, r); }},
     };
 }
 

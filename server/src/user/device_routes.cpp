@@ -30,7 +30,7 @@ nlohmann::json deviceRecord(const DeviceSession& device, bool isLocal) {
     };
 }
 
-Response devices(AccountServices& services, const Request& request) {
+Response devices(UserServices& services, const Request& request) {
     const auto session = services.authenticator.require(request);
     const auto live = services.database.withConnection(
         [&](SQLite::Database& connection) { return services.sessions.live(connection, session.userId); });
@@ -61,7 +61,7 @@ std::vector<std::string> userAgentsOf(const Request& request) {
     return agents;
 }
 
-Response signOutDevices(AccountServices& services, const Request& request) {
+Response signOutDevices(UserServices& services, const Request& request) {
     const auto session = services.authenticator.require(request);
     const auto agents = userAgentsOf(request);
     const auto ended = services.database.transaction([&](SQLite::Database& connection) {
@@ -75,7 +75,7 @@ Response signOutDevices(AccountServices& services, const Request& request) {
 
 } // namespace
 
-RouteTable deviceRoutes(AccountServices& services) {
+RouteTable deviceRoutes(UserServices& services) {
     auto& s = services;
     return {
         {restinio::http_method_get(), "/user/device", [&s](const Request& r) { return devices(s, r); }},

@@ -2,7 +2,7 @@
 
 #include "http/api_error.h"
 #include "model/gender.h"
-#include "user/time_text.h"
+#include "util/time_text.h"
 
 #include <fmt/format.h>
 
@@ -61,7 +61,7 @@ std::string slogan(std::string_view value) {
 }
 
 std::string gender(std::string_view value) {
-    if (value != Gender::BOY && value != Gender::GIRL && value != Gender::DEFAULT)
+    if (!isMemberValue(kGenders, value))
         refuse("gender", "应为“男”“女”或“保密”");
     return std::string(value);
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "auth/account_services.h"
 #include "http/route.h"
+#include "user/user_services.h"
 
 namespace lumivale::server {
 
 // The signed-in user's own record: reading it, the profile fields, the password, e-mail and phone.
-RouteTable userRoutes(AccountServices& services);
+RouteTable userRoutes(UserServices& services);
 
 } // namespace lumivale::server

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 namespace lumivale::server {
 
@@ -11,5 +12,8 @@ inline std::int64_t nowMillis() {
                std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
+
+// Where a part of the service takes the time from; tests move it.
+using Clock = std::function<std::int64_t()>;
 
 } // namespace lumivale::server

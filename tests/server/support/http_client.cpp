@@ -78,6 +78,12 @@ HttpResponse HttpClient::request(std::string_view method, std::string_view targe
     auto response = parseResponseHead(std::string_view(received).substr(0, headEnd));
     response.body = received.substr(headEnd + 4);
 
+    // A HEAD answer has no body, whatever its Content-Length says; anything that follows is a fault.
+    if (method == "HEAD") {
+        while (connection.receiveSome(response.body)) {
+        }
+        return response;
+    }
     if (response.header("Transfer-Encoding"))
         throw TransportError("chunked responses are not expected from the service");
     if (const auto length = response.header("Content-Length")) {

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "storage/database.h"
-
+#include <SQLiteCpp/Database.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -20,20 +19,24 @@ struct VersionPageQuery {
     std::optional<std::string> keyword; // in the version or its notice summary
 };
 
+struct NewVersion {
+    std::string version;
+    std::string noticeSummary;
+    std::string notice;
+    std::int64_t createdAt = 0; // ms
+};
+
 // The published versions and their notices. The newest by creation time is the latest.
 // Records: `id`, `version`, `noticeSummary`, `notice`, `isLatest`, `createTime`, `updateTime` (ms).
-class VersionLog {
+// Every call runs on a connection the caller holds.
+class VersionStore {
 public:
-    explicit VersionLog(Database& database)
-        : m_database(database) {}
-
     // "latest" or a version, with or without a leading "v".
-    std::optional<nlohmann::json> find(std::string_view version);
+    std::optional<nlohmann::json> find(SQLite::Database& connection, std::string_view version) const;
     // `total`, `pages`, `size`, `current`, `records`.
-    nlohmann::json page(const VersionPageQuery& query);
+    nlohmann::json page(SQLite::Database& connection, const VersionPageQuery& query) const;
 
-private:
-    Database& m_database;
+    void insert(SQLite::Database& connection, const NewVersion& version) const;
 };
 
 } // namespace lumivale::server

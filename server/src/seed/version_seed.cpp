@@ -1,8 +1,8 @@
-#include "release/version_seed.h"
+#include "seed/version_seed.h"
 
+#include "release/version_store.h"
+#include "seed/seed_store.h"
 #include "util/clock.h"
-
-#include <SQLiteCpp/Statement.h>
 
 #include <array>
 #include <string>
@@ -33,23 +33,13 @@ constexpr std::array<DemoVersion, 3> kVersions{{
 
 bool seedVersionLog(Database& database) {
     return database.transaction([](SQLite::Database& connection) {
-        SQLite::Statement mark(connection,
-                               "INSERT OR IGNORE INTO applied_seeds (name, applied_at) VALUES (?, ?)");
-        mark.bind(1, std::string(kSeedName));
-        mark.bind(2, nowMillis());
-        if (mark.exec() == 0)
-            return false;
         const auto now = nowMillis();
-        for (const auto& version : kVersions) {
-            SQLite::Statement insert(connection, "INSERT INTO app_versions (version, notice_summary, notice,"
-                                                 " created_at, updated_at) VALUES (?, ?, ?, ?, ?)");
-            insert.bind(1, std::string(version.version));
-            insert.bind(2, std::string(version.summary));
-            insert.bind(3, std::string(version.notice));
-            insert.bind(4, now - version.daysAgo * kDay);
-            insert.bind(5, now - version.daysAgo * kDay);
-            insert.exec();
-        }
+        if (!SeedStore().markApplied(connection, kSeedName, now))
+            return false;
+        const VersionStore versions;
+        for (const auto& version : kVersions)
+            versions.insert(connection, {std::string(version.version), std::string(version.summary),
+                                         std::string(version.notice), now - version.daysAgo * kDay});
         return true;
     });
 }

@@ -1,13 +1,10 @@
-#include "oss/avatar_routes.h"
+#include "user/avatar_routes.h"
 
 #include "http/api_error.h"
 #include "http/envelope.h"
-#include "oss/avatar_image.h"
 #include "oss/multipart_form.h"
 #include "oss/object_key.h"
-#include "util/clock.h"
-
-#include <SQLiteCpp/Statement.h>
+#include "user/avatar_image.h"
 
 #include <algorithm>
 
@@ -18,8 +15,8 @@ namespace {
 // Room for the multipart framing around the largest picture.
 constexpr std::size_t kFormOverheadBytes = 16 * 1024;
 
-Response changeAvatar(ObjectStore& store, const Authenticator& authenticator, const Request& request) {
-    const auto session = authenticator.require(request);
+Response changeAvatar(UserServices& services, const Request& request) {
+    const auto session = services.authenticator.require(request);
     const auto form = parseMultipartForm(request.header("Content-Type"), request.body());
     if (!form)
         throw paramError("请求体须为 multipart/form-data");
@@ -35,17 +32,12 @@ Response changeAvatar(ObjectStore& store, const Authenticator& authenticator, co
         throw paramError("file 须为 PNG、JPEG 或 SVG 图片");
 
     const auto key = newObjectKey("avatar/", session.userId, format->extension);
-    StagedFile staged(store.stagingDir());
+    StagedFile staged(services.objects.stagingDir());
     staged.append(file->value);
     staged.finish();
-    const auto stored =
-        store.commit(staged, key, session.userId, format->mediaType, [&](SQLite::Database& db) {
-            SQLite::Statement update(db, "UPDATE users SET avatar = ?, updated_at = ? WHERE id = ?");
-            update.bind(1, key);
-            update.bind(2, nowMillis());
-            update.bind(3, session.userId);
-            update.exec();
-        });
+    const auto stored = services.objects.commit(
+        staged, key, session.userId, format->mediaType,
+        [&](SQLite::Database& connection) { services.users.setAvatar(connection, session.userId, key); });
     if (!stored)
         return failure(ResultCode::UPDATE_ERR);
     return success(key);
@@ -53,14 +45,12 @@ Response changeAvatar(ObjectStore& store, const Authenticator& authenticator, co
 
 } // namespace
 
-RouteTable avatarRoutes(ObjectStore& store, const Authenticator& authenticator,
-                        std::size_t transportBodyLimit) {
+RouteTable avatarRoutes(UserServices& services) {
+    auto& s = services;
     return {
         {restinio::http_method_put(), "/user/info/avatar",
-         [&store, &authenticator](const Request& request) {
-             return changeAvatar(store, authenticator, request);
-         },
-         std::min(kMaxAvatarBytes + kFormOverheadBytes, transportBodyLimit)},
+         [&s](const Request& r) { return changeAvatar(s, r); },
+         std::min(kMaxAvatarBytes + kFormOverheadBytes, s.transportBodyLimit)},
     };
 }
 

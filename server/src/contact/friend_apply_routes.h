@@ -1,11 +1,11 @@
 #pragma once
 
-#include "auth/account_services.h"
+#include "contact/contact_services.h"
 #include "http/route.h"
 
 namespace lumivale::server {
 
 // Friend applications: for now only the unread count of the side menu's badge.
-RouteTable friendApplyRoutes(AccountServices& services);
+RouteTable friendApplyRoutes(ContactServices& services);
 
 } // namespace lumivale::server

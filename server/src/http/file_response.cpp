@@ -1,4 +1,4 @@
-#include "oss/file_response.h"
+#include "http/file_response.h"
 
 #include <fmt/format.h>
 

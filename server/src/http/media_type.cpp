@@ -1,4 +1,4 @@
-#include "oss/media_type.h"
+#include "http/media_type.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,10 +1,10 @@
-#include "chat/friend_apply_routes.h"
+#include "contact/friend_apply_routes.h"
 
 #include "http/envelope.h"
 
 namespace lumivale::server {
 
-RouteTable friendApplyRoutes(AccountServices& services) {
+RouteTable friendApplyRoutes(ContactServices& services) {
     auto& s = services;
     return {
         // No applications can be made yet, so none is unread.

@@ -1,8 +1,9 @@
-#include "user/user_record.h"
+#include "user/user_store.h"
 
-#include "user/time_text.h"
+#include "util/time_text.h"
 
 #include <SQLiteCpp/Statement.h>
+#include <fmt/format.h>
 
 namespace lumivale::server {
 
@@ -16,9 +17,24 @@ std::string timeOrEmpty(const SQLite::Column& column) {
     return column.isNull() ? std::string() : timeText(column.getInt64());
 }
 
+// Column names come only from here, never from input.
+std::string_view column(ProfileField field) {
+    switch (field) {
+    case ProfileField::NICKNAME:
+        return "nickname";
+    case ProfileField::SLOGAN:
+        return "slogan";
+    case ProfileField::GENDER:
+        return "gender";
+    case ProfileField::BIRTHDAY:
+        break;
+    }
+    return "birthday";
+}
+
 } // namespace
 
-std::optional<nlohmann::json> ownRecord(SQLite::Database& connection, std::int64_t userId) {
+std::optional<nlohmann::json> UserStore::ownRecord(SQLite::Database& connection, std::int64_t userId) const {
     SQLite::Statement query(connection,
                             "SELECT username, email, phone, nickname, gender, avatar, birthday, slogan,"
                             " created_at, updated_at, last_login_at, status, is_email_verified,"
@@ -46,7 +62,8 @@ std::optional<nlohmann::json> ownRecord(SQLite::Database& connection, std::int64
     };
 }
 
-std::optional<nlohmann::json> publicProfile(SQLite::Database& connection, std::int64_t userId) {
+std::optional<nlohmann::json> UserStore::publicProfile(SQLite::Database& connection,
+                                                       std::int64_t userId) const {
     SQLite::Statement query(
         connection,
         "SELECT nickname, avatar, slogan, gender, birthday, last_login_at FROM users WHERE id = ?");
@@ -62,6 +79,26 @@ std::optional<nlohmann::json> publicProfile(SQLite::Database& connection, std::i
         {"birthday", textOrEmpty(query.getColumn(4))},
         {"lastLoginTime", timeOrEmpty(query.getColumn(5))},
     };
+}
+
+void UserStore::updateProfile(SQLite::Database& connection, std::int64_t userId,
+                              const std::vector<std::pair<ProfileField, std::string>>& changes) const {
+    for (const auto& [field, value] : changes) {
+        SQLite::Statement update(
+            connection, fmt::format("UPDATE users SET {} = ?, updated_at = ? WHERE id = ?", column(field)));
+        update.bind(1, value);
+        update.bind(2, m_clock());
+        update.bind(3, userId);
+        update.exec();
+    }
+}
+
+void UserStore::setAvatar(SQLite::Database& connection, std::int64_t userId, const std::string& key) const {
+    SQLite::Statement update(connection, "UPDATE users SET avatar = ?, updated_at = ? WHERE id = ?");
+    update.bind(1, key);
+    update.bind(2, m_clock());
+    update.bind(3, userId);
+    update.exec();
 }
 
 } // namespace lumivale::server

@@ -1,4 +1,4 @@
-#include "user/time_text.h"
+#include "util/time_text.h"
 
 #include <ctime>
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "auth/account_policy.h"
+#include "auth/account_store.h"
 #include "auth/authenticator.h"
 #include "auth/session_store.h"
 #include "auth/sign_in_throttle.h"
@@ -10,13 +11,14 @@
 
 namespace lumivale::server {
 
-// What the account, user and device routes share; owned by the server, outlives every route.
-struct AccountServices {
+// What the sign-in, registration and sign-out routes need; owned by the server, outlives every route.
+struct AuthServices {
     Database& database;
     const AccountPolicy& policy;
     const Authenticator& authenticator;
     VerificationCodes& codes;
     PushHub& hub;
+    AccountStore accounts{policy.clock};
     SessionStore sessions{policy};
     SignInThrottle throttle{policy};
 };

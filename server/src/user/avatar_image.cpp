@@ -1,4 +1,4 @@
-#include "oss/avatar_image.h"
+#include "user/avatar_image.h"
 
 #include <algorithm>
 #include <array>

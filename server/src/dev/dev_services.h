@@ -1,0 +1,14 @@
+#pragma once
+
+#include "mail/dev_outbox.h"
+#include "push/push_hub.h"
+
+namespace lumivale::server {
+
+// What the development-only routes need; exists only with --dev.
+struct DevServices {
+    const DevOutbox& outbox;
+    PushHub& hub;
+};
+
+} // namespace lumivale::server

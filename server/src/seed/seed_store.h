@@ -1,0 +1,34 @@
+#pragma once
+
+#include "model/chat_room_role.h"
+#include "model/room_type.h"
+
+#include <SQLiteCpp/Database.h>
+
+#include <cstdint>
+#include <string_view>
+
+namespace lumivale::server {
+
+// The rows the demo world is made of besides its accounts and versions. Every call runs on a
+// connection the caller holds (inside its transaction); times are milliseconds since the epoch.
+class SeedStore {
+public:
+    using Id = std::int64_t;
+
+    bool isApplied(SQLite::Database& connection, std::string_view seed) const;
+    // Answers false when the seed was already applied.
+    bool markApplied(SQLite::Database& connection, std::string_view seed, std::int64_t now) const;
+
+    Id createRoom(SQLite::Database& connection, RoomType type, std::int64_t now) const;
+    void addMember(SQLite::Database& connection, Id room, Id user, ChatRoomRoleEnum role,
+                   std::int64_t now) const;
+    // Friends in both directions, with their one-to-one room; answers the room.
+    Id befriend(SQLite::Database& connection, Id a, Id b, std::int64_t now) const;
+    Id createGroup(SQLite::Database& connection, std::string_view name, std::string_view notice,
+                   std::int64_t now) const;
+    void postText(SQLite::Database& connection, Id room, Id from, std::string_view content,
+                  std::int64_t sendTime) const;
+};
+
+} // namespace lumivale::server
