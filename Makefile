@@ -29,10 +29,10 @@ $(BUILD_DIR)/build.ninja: CMakeLists.txt | deps
 $(TEST_BUILD_DIR)/build.ninja: CMakeLists.txt | deps
 	cmake -S . -B $(TEST_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMIVALE_TEST_HOOKS=ON
 
-native: $(BUILD_DIR)/build.ninja client
+native: client $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR)
 
-test-native: $(TEST_BUILD_DIR)/build.ninja client
+test-native: client $(TEST_BUILD_DIR)/build.ninja
 	cmake --build $(TEST_BUILD_DIR)
 
 build: client native
