@@ -28,9 +28,14 @@ export function progressText(downloadedText: string, isMacos: boolean): string {
   return downloadedText || (isMacos ? '下载并安装中...' : '下载中...')
 }
 
+/** Release notes as sanitised HTML, cut to `length` characters when given. */
+export function markdownHtml(text: string, length?: number): string {
+  return DOMPurify.sanitize(markdown.render(length === undefined ? text : text.slice(0, length)))
+}
+
 /** The start of the release notice as sanitised HTML. */
 export function noticeSummaryHtml(noticeSummary: string): string {
-  return DOMPurify.sanitize(markdown.render(noticeSummary.slice(0, SUMMARY_PREVIEW_LENGTH)))
+  return markdownHtml(noticeSummary, SUMMARY_PREVIEW_LENGTH)
 }
 
 /** The release's page on the public web site. */

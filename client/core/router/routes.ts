@@ -24,8 +24,8 @@ export const routes: RouteRecordRaw[] = [
     children: [
       { path: '', name: 'index', component: () => import('@/pages/index/index.vue') },
       { path: 'api/key', name: 'index-api-key', component: pendingPage },
-      { path: 'setting', name: 'index-setting', component: pendingPage },
-      { path: 'setting/:type', name: 'index-setting-type', component: pendingPage },
+      { path: 'setting', name: 'index-setting', component: () => import('@/pages/setting/index.vue') },
+      { path: 'setting/:type', name: 'index-setting-type', component: () => import('@/pages/setting/section.vue') },
       { path: 'ai', name: 'index-ai', component: pendingPage, meta: { pageKey: 'fullPath' } },
       { path: 'user/safe', name: 'index-user-safe', component: pendingPage },
       { path: 'user/:id', name: 'index-user-id', component: pendingPage },
@@ -48,9 +48,9 @@ export const routes: RouteRecordRaw[] = [
   {
     path: '/desktop/setting',
     name: 'desktop-setting',
-    component: pendingPage,
+    component: () => import('@/pages/desktop/setting/index.vue'),
     meta: { layout: 'default' },
-    children: [{ path: ':type', name: 'desktop-setting-type', component: pendingPage }],
+    children: [{ path: ':type', name: 'desktop-setting-type', component: () => import('@/pages/desktop/setting/section.vue') }],
   },
   { path: '/:pathMatch(.*)*', name: 'all', component: () => import('@/pages/not-found/index.vue'), meta: { layout: 'none', pageKey: 'path' } },
 ]

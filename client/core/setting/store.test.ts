@@ -102,3 +102,48 @@ describe('system constants', () => {
     expect(error).toHaveBeenCalledWith('获取OSS配置失败', expect.anything())
   })
 })
+
+describe('per-user data and derived values', () => {
+  const tools = [{ value: 1, label: '有道翻译' }, { value: 2, label: '谷歌翻译' }]
+
+  it.each([
+    ['the service\'s list on success', async () => Response.json({ code: 20000, message: '', data: tools }), tools, false],
+    ['the old list on a failure code', async () => Response.json({ code: 40005, message: 'busy', data: null }), [], false],
+    ['the old list, logged, when the service cannot be reached', async () => Promise.reject(new TypeError('Failed to fetch')), [], true],
+  ])('the translation providers are %s', async (_case, respond, list, logged) => {
+    const error = vi.spyOn(console, 'error').mockImplementation(() => {})
+    localStorage.setItem('user:token', 'tok-1')
+    localStorage.setItem('user:isLogin', 'true')
+    const fetchMock = vi.fn(respond)
+    vi.stubGlobal('fetch', fetchMock)
+    const setting = useSettingStore()
+    await setting.loadSettingPreData()
+
+    expect(setting.settingPage.translation.list).toEqual(list)
+    const [url, init] = fetchMock.mock.calls[0] as unknown as [string, RequestInit]
+    expect(url).toBe(`${BaseUrlRef}res/utils/translation/list`)
+    expect(init.headers).toMatchObject({ Authorization: 'tok-1' })
+    expect(error.mock.calls.some(([text]) => text === '获取翻译工具列表错误:')).toBe(logged)
+  })
+
+  it.each([
+    ['dark', false, 'mac dark'],
+    ['light', true, 'mac'],
+    ['system', true, 'mac dark'],
+    ['system', false, 'mac'],
+  ])('context menus in mode %s (system dark: %s) are "%s"', (mode, systemDark, theme) => {
+    vi.stubGlobal('matchMedia', (query: string) => ({ matches: systemDark && query.includes('dark'), addEventListener: vi.fn(), removeEventListener: vi.fn() }))
+    const setting = useSettingStore()
+    setting.settingPage.modeToggle.value = mode
+    expect(setting.contextMenuTheme).toBe(theme)
+  })
+
+  it('the font list is the built-in fonts followed by the locally installed families', async () => {
+    vi.stubGlobal('queryLocalFonts', async () => [{ family: 'Noto Sans' }, { family: 'Noto Sans' }, { family: '0xProtoNerdFont' }, { family: 'DejaVu Serif' }])
+    const setting = useSettingStore()
+    await setting.loadSystemFonts()
+    const names = setting.settingPage.fontFamily.list.map(font => font.name)
+    expect(names.slice(0, 6)).toEqual(['系统字体', '阿里妈妈方圆体', '阿里巴巴健康体（盲文）', '钉钉进步体', '0xProtoNerdFont', 'HarmonyOS_Sans_SC'])
+    expect(names.slice(6)).toEqual(['Noto Sans', 'DejaVu Serif'])
+  })
+})

@@ -1,3 +1,4 @@
+import { usePreferredDark } from '@vueuse/core'
 import { defineStore } from 'pinia'
 import { computed, markRaw, ref } from 'vue'
 import { closeWindow, minimizeWindow } from '@/desktop/window/window-manager'
@@ -8,12 +9,16 @@ import { useThemeEngine } from '../theme/engine'
 import { useUserStore } from '../user/store'
 import { createAppUpdater } from './app-updater'
 import { bindAutoStart } from './auto-start'
+import { contextMenuThemeOf } from './context-menu-theme'
+import { changeDownloadDir } from './download-dir'
 import { askNotificationPermission, ensureDownloadDir } from './host-files'
 import { resetHostSettings } from './host-reset'
 import { createPlatformState } from './platform-state'
+import { loadTranslationTools } from './pre-data'
 import { createPreferenceState, resetPreferences } from './preference-state'
 import { DEFAULT_RTC_CALL_BELL_URL } from './setting-page'
 import { createSystemConstantState } from './system-constant-state'
+import { loadSystemFonts } from './system-fonts'
 
 export type { AppPlatform } from './platform-state'
 export type { SysPermission } from './preference-state'
@@ -32,6 +37,8 @@ export const useSettingStore = defineStore('setting', () => {
   const translationTool = computed(() => settingPage.value.translation.list.find(tool => tool.value === settingPage.value.translation.value))
   const isDefaultRtcCallBell = computed(() => settingPage.value.rtcCallBellUrl === DEFAULT_RTC_CALL_BELL_URL)
   const fileDownloadList = computed(() => Object.values(fileDownloadMap.value).sort((a, b) => b.downloadTime - a.downloadTime))
+  const systemDark = usePreferredDark()
+  const contextMenuTheme = computed(() => contextMenuThemeOf(settingPage.value.modeToggle.value, systemDark.value))
 
   // Raw: the manager holds refs and functions of its own that must not be unwrapped by the store.
   const shortcutManager = markRaw(useShortcutManager({
@@ -81,8 +88,13 @@ export const useSettingStore = defineStore('setting', () => {
     translationTool,
     isDefaultRtcCallBell,
     fileDownloadList,
+    contextMenuTheme,
     prepareHostWindow,
     bindAutoStart: () => bindAutoStart(settingPage),
+    loadSettingPreData: () => loadTranslationTools(settingPage, useUserStore().getTokenFn),
+    loadSystemFonts: () => loadSystemFonts(settingPage),
+    /** The caller opens the folder picker; its answer becomes the download directory. */
+    changeDownloadDir: (pickFolder: () => Promise<string | null>) => changeDownloadDir(appDataDownloadDirUrl, appPlatform.value, pickFolder),
     checkUpdates,
     handleAppUpdate,
     reset,

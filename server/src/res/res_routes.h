@@ -4,7 +4,7 @@
 
 namespace lumivale::server {
 
-// Routes of the `/res/` area: system constants (uploads and the release feed come later).
+// Routes of the `/res/` area: system constants and the translation providers.
 RouteTable resRoutes();
 
 } // namespace lumivale::server
