@@ -21,7 +21,7 @@ function sourceFiles(dir) {
 }
 
 // Static imports and re-exports, skipping type-only ones.
-const importPattern = /^\s*(?:import|export)\s+(?!type\s)(?:[^'"]*?\sfrom\s+)?['"]([^'"]+)['"]/gm
+const importPattern = /^[ \t]*(?:import|export)\s(?!\s*type\s)(?:[^'"]*from\s*)?['"]([^'"]+)['"]/gm
 
 function resolveImport(from, specifier) {
   let base
