@@ -12,7 +12,6 @@ import { clientDist, hostBinary, repoRoot } from '../support/paths.mjs'
 import { waitFor } from '../support/process.mjs'
 import { startService } from '../support/service.mjs'
 import { signInWithPassword } from '../support/session.mjs'
-import { trayIconCentre, visibleProgramWindows, xdotool } from '../support/x11.mjs'
 
 // The release feed: no update (204) until a release is published; the package trickles out in
 // chunks, so that the download's progress can be seen.
@@ -47,29 +46,11 @@ describe('desktop: the settings window', () => {
   let host
   let service
   let main
-  let icon
 
-  const pointer = (...args) => xdotool(host.display, ...args)
   const windowLabels = page => page.evaluate(() => window.__LUMIVALE_HOST__.invoke('window|get_all_windows'))
   const settingPage = () => host.page(url => url.startsWith(`${host.origin}/desktop/setting`))
   const texts = (page, selector) => page.$$eval(selector, nodes => nodes.map(node => node.textContent.trim()))
   const clickText = (page, selector, text) => page.evaluate((s, t) => [...document.querySelectorAll(s)].find(node => node.textContent.trim() === t).click(), selector, text)
-
-  // Opens the tray menu with the right button and picks the entry that many places down; a click that
-  // races the previous popup's pointer grab opens nothing, so it is given again.
-  async function chooseTrayEntry(downPresses) {
-    const before = await visibleProgramWindows(host.display)
-    let menu
-    for (let attempt = 0; !menu && attempt < 6; attempt++) {
-      await sleep(300)
-      await pointer('mousemove', icon.x, icon.y, 'click', 3)
-      menu = await waitFor(async () => (await visibleProgramWindows(host.display)).find(id => !before.includes(id)), { what: 'the tray menu', timeoutMs: 3000 }).catch(() => undefined)
-    }
-    assert.ok(menu, 'the tray menu did not open')
-    for (let i = 0; i < downPresses; i++)
-      await pointer('key', 'Down')
-    await pointer('key', 'Return')
-  }
 
   /** The settings window shows its notification page: the desktop's three notification modes. */
   async function expectNotificationPage(page) {
@@ -112,7 +93,6 @@ describe('desktop: the settings window', () => {
     await signInWithPassword(login)
     main = await host.page(url => url === `${host.origin}/`)
     await main.waitForSelector('.menu-chat')
-    icon = await trayIconCentre(host.display)
   })
 
   after(async () => {
@@ -123,8 +103,9 @@ describe('desktop: the settings window', () => {
       await fs.rm(work, { recursive: true, force: true })
   })
 
-  it('the tray\'s "设置" opens the settings window at its notification page', async () => {
-    await chooseTrayEntry(2)
+  // The menu entry itself sends this route to main (the tray suite drives the real menu).
+  it('the tray\'s "设置" route opens the settings window at its notification page', async () => {
+    await main.evaluate(() => window.__LUMIVALE_HOST__.emitTo('main', 'router', { message: '/setting' }))
     await expectNotificationPage(await settingPage())
     assert.equal(new URL(main.url()).pathname, '/', 'the main window stays where it was')
     await closeSettingWindow(await settingPage())
