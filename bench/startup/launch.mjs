@@ -11,7 +11,7 @@ export const wallClock = () => performance.timeOrigin + performance.now()
  * Starts a Qt WebEngine program on `display` as a first start: a fresh home with empty XDG
  * directories, so no profile, cache or stored session carries over between runs.
  */
-export async function launch(binary, { display, chromiumFlags, quickBackend }) {
+export async function launch(binary, { display, chromiumFlags, quickBackend, prefix = [] }) {
   const home = await fs.mkdtemp(path.join(os.tmpdir(), 'lumivale-bench-'))
   const runtimeDir = path.join(home, 'runtime')
   await fs.mkdir(runtimeDir, { mode: 0o700 })
@@ -33,7 +33,8 @@ export async function launch(binary, { display, chromiumFlags, quickBackend }) {
   if (!quickBackend)
     delete env.QT_QUICK_BACKEND
   const startedAt = wallClock()
-  const proc = startProcess(binary, [], { env })
+  // A prefix command (a scheduling wrapper) execs the program, so the pid stays the program's.
+  const proc = prefix.length ? startProcess(prefix[0], [...prefix.slice(1), binary], { env }) : startProcess(binary, [], { env })
   return {
     startedAt,
     debugPort,

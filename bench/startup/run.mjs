@@ -1,6 +1,7 @@
 // Start-up benchmark: cold starts of a bare Qt WebEngine window and of the host, interleaved on one
 // private display, to the sign-in form being interactive; then the signed-in main window. Prints
 // medians and ratios measured side by side in this run.
+import { execFileSync } from 'node:child_process'
 import os from 'node:os'
 import path from 'node:path'
 import process from 'node:process'
@@ -25,8 +26,22 @@ const { values: options } = parseArgs({
     // rasterising run on both programs' UI threads; a desktop with a GPU has no such cost, and the
     // software renderer comes closer to it. `--quick opengl` measures with llvmpipe.
     quick: { type: 'string', default: 'software' },
+    // On a machine busy with other work: the runner and the programs get real-time priority, the
+    // runner above the programs so its probes attach in time (root or CAP_SYS_NICE only).
+    realtime: { type: 'boolean', default: false },
   },
 })
+
+function takeRealtimePriority() {
+  try {
+    execFileSync('chrt', ['-f', '-p', '20', String(process.pid)], { stdio: 'ignore' })
+    return ['chrt', '-f', '10']
+  }
+  catch {
+    console.error('real-time priority refused: measuring at normal priority')
+    return []
+  }
+}
 
 async function attempt(what, measure) {
   try {
@@ -59,17 +74,19 @@ async function measureRounds(runs, context) {
 
 async function main() {
   const runs = Math.min(Math.max(Number.parseInt(options.runs, 10) || 7, 1), 25)
+  const prefix = options.realtime ? takeRealtimePriority() : []
   const display = await startDisplay()
   const service = await startBenchService(options.service)
   const quickBackend = options.quick === 'opengl' ? undefined : options.quick
-  print(`${runs} cold starts of each program, interleaved, on Xvfb ${display.display} (Qt Quick: ${options.quick}); service on port ${service.port}`)
+  const priority = prefix.length ? ', real-time priority' : ''
+  print(`${runs} cold starts of each program, interleaved, on Xvfb ${display.display} (Qt Quick: ${options.quick}${priority}); service on port ${service.port}`)
   print(`  bare  ${options.bare}\n  host  ${options.host}`)
   // The machine is shared: a load above its cores makes every figure of the run less certain.
   const load = () => `load average ${os.loadavg()[0].toFixed(1)} on ${os.availableParallelism()} cores`
   print(`  ${load()} at the start`)
   let results
   try {
-    results = await measureRounds(runs, { display: display.display, quickBackend, chromiumFlags: `--disable-gpu ${service.chromiumFlag}` })
+    results = await measureRounds(runs, { display: display.display, quickBackend, prefix, chromiumFlags: `--disable-gpu ${service.chromiumFlag}` })
   }
   finally {
     await service.stop()
