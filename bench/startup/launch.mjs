@@ -5,7 +5,7 @@ import process from 'node:process'
 import { freePort, startProcess } from '../../e2e/support/process.mjs'
 
 /** Wall-clock milliseconds with sub-millisecond precision, on the clock the pages report. */
-export const wallClock = () => performance.timeOrigin + performance.now()
+const wallClock = () => performance.timeOrigin + performance.now()
 
 /**
  * Starts a Qt WebEngine program on `display` as a first start: a fresh home with empty XDG
@@ -34,13 +34,13 @@ export async function launch(binary, { display, chromiumFlags, quickBackend, pre
     delete env.QT_QUICK_BACKEND
   const startedAt = wallClock()
   // A prefix command (a scheduling wrapper) execs the program, so the pid stays the program's.
-  const proc = prefix.length ? startProcess(prefix[0], [...prefix.slice(1), binary], { env }) : startProcess(binary, [], { env })
+  const [command, ...args] = [...prefix, binary]
+  const proc = startProcess(command, args, { env })
   return {
     startedAt,
     debugPort,
     pid: proc.child.pid,
     isAlive: () => proc.child.exitCode === null && proc.child.signalCode === null,
-    output: proc.output,
     async stop() {
       await proc.stop()
       await fs.rm(home, { recursive: true, force: true })

@@ -73,7 +73,8 @@ function readTimings() {
 }
 
 export const formSelector = 'form input'
-export const placeholderId = 'app-boot'
+// The client's boot placeholder (BOOT_PLACEHOLDER_ID); absent from the bare page.
+const placeholderId = 'app-boot'
 
 /**
  * Attaches to the first page target that `isTarget` accepts (before its document commits, when the
