@@ -73,7 +73,7 @@ TEST_F(AccountSignInTest, RepeatedFailuresBlockTheAccountEvenForTheRightPassword
 }
 
 TEST_F(AccountSignInTest, RepeatedFailuresFromOneAddressBlockItAcrossAccounts) {
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 20; ++i)
         signInWith({{"username", "someone_" + std::to_string(i)}, {"password", "guess123"}});
     EXPECT_EQ(signInWith({{"username", "carol_demo"}, {"password", LiveService::kDemoPassword}})["code"],
               40004);

@@ -2,6 +2,7 @@
 // resumable uploads by the provider's protocol, downloads with ranges, deletion and key safety.
 #include "oss/upload_token.h"
 #include "support/server_process.h"
+#include "support/tcp_connection.h"
 #include "support/temp_dir.h"
 #include "upload_fixture.h"
 #include "util/base64.h"
@@ -12,6 +13,7 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 using namespace lumivale::server;
 using namespace lumivale::test;
@@ -25,6 +27,16 @@ struct Grant {
     std::string key;
     std::string token;
 };
+
+// The most memory the process has held so far.
+std::size_t peakResidentBytes(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("VmHWM:"))
+            return std::stoull(line.substr(6)) * 1024;
+    throw std::runtime_error("no VmHWM");
+}
 
 std::int64_t nowSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(
@@ -325,6 +337,45 @@ TEST_F(ObjectStoreTest, RefusesUploadsTheTokenDoesNotAllowWithTheProvidersCodes)
         EXPECT_EQ(response.status, c.status) << response.body;
         EXPECT_EQ(nlohmann::json::parse(response.body, nullptr, false).value("error", ""), c.error);
     }
+}
+
+TEST_F(ObjectStoreTest, ATokenKeepsOneResumableSessionAtATime) {
+    const auto upload = grant("file");
+    std::vector<std::string> sessions;
+    for (int i = 0; i < 4; ++i)
+        sessions.push_back(initUpload(upload));
+    const auto small = patternBytes(64);
+    for (std::size_t i = 0; i + 1 < sessions.size(); ++i) {
+        EXPECT_EQ(putPart(upload, sessions[i], 1, small).status, 612) << i;
+        EXPECT_FALSE(std::filesystem::exists(s_dir->path() / "data" / "uploads" / sessions[i])) << i;
+    }
+    EXPECT_EQ(putPart(upload, sessions.back(), 1, small).status, 200);
+}
+
+TEST_F(ObjectStoreTest, ConcurrentDownloadsAreStreamedNotHeldWhole) {
+    const auto upload = grant("file");
+    const auto content = patternBytes(24 * kMiB, 3);
+    ASSERT_EQ(uploadInParts(upload, content, "application/zip").status, 200);
+    const auto before = peakResidentBytes(s_server->pid());
+
+    // Every request is read at once while nobody reads the answers yet.
+    std::vector<std::unique_ptr<TcpConnection>> readers;
+    for (int i = 0; i < 16; ++i) {
+        readers.push_back(std::make_unique<TcpConnection>("127.0.0.1", s_server->port()));
+        readers.back()->sendAll("GET /oss/" + upload.key +
+                                " HTTP/1.1\r\nHost: t\r\nConnection: close\r\n\r\n");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    for (auto& reader : readers) {
+        std::size_t received = 0;
+        std::string chunk;
+        while (reader->receiveSome(chunk)) {
+            received += chunk.size();
+            chunk.clear();
+        }
+        EXPECT_GT(received, content.size());
+    }
+    EXPECT_LT(peakResidentBytes(s_server->pid()), before + 64 * kMiB);
 }
 
 TEST_F(ObjectStoreTest, KeysNeverLeaveTheStoreFolder) {

@@ -17,6 +17,7 @@ constexpr std::string_view kUsage =
     "usage: lumivale-server --listen HOST:PORT --data-dir DIR [--seed demo] [--dev] [--cors-origin "
     "ORIGIN]...\n"
     "                       [--secret-file FILE] [--release-dir DIR --signing-key FILE] [--font-dir DIR]\n"
+    "                       [--log-file FILE [--log-max-mb N]] [budget options]\n"
     "\n"
     "  --listen HOST:PORT     address to serve on; port 0 picks a free port\n"
     "  --data-dir DIR         database and stored objects (created if missing)\n"
@@ -27,6 +28,19 @@ constexpr std::string_view kUsage =
     "  --release-dir DIR      release.json and the package files of the release to announce\n"
     "  --signing-key FILE     unencrypted minisign secret key signing those packages\n"
     "  --font-dir DIR         font files served under /api/public/font/ (default: none)\n"
+    "  --log-file FILE        write the log there instead of standard error\n"
+    "  --log-max-mb N         rotate the log file to FILE.1 past N MiB (default: 64)\n"
+    "\n"
+    "budgets (each a count unless said otherwise):\n"
+    "  --max-connections N               HTTP connections in all (default: 1024)\n"
+    "  --max-connections-per-address N   HTTP connections from one client address (default: 128)\n"
+    "  --read-timeout SECONDS            wait for a request head, keep-alive included (default: 10)\n"
+    "  --max-push-connections N          push sockets in all (default: 8192)\n"
+    "  --push-per-session N              push sockets of one session (default: 4)\n"
+    "  --push-per-user N                 push sockets of one user (default: 16)\n"
+    "  --push-per-address N              push sockets from one client address (default: 256)\n"
+    "  --hash-threads N                  threads hashing passwords (default: 2)\n"
+    "  --hash-queue N                    requests waiting for them before BUSY_ERR (default: 64)\n"
     "\n"
     "environment:\n"
     "  LUMIVALE_DEMO_PASSWORD password of the demo accounts (default: the documented demo password)\n";
@@ -57,6 +71,49 @@ void addCorsOrigin(std::string_view value, ServerConfig& config) {
     if (!std::regex_match(value.begin(), value.end(), origin))
         throw UsageError{fmt::format("--cors-origin wants scheme://host[:port], got '{}'", value)};
     config.corsOrigins.emplace_back(value);
+}
+
+std::size_t count(std::string_view option, std::string_view value, std::size_t least) {
+    std::size_t number = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (value.empty() || error != std::errc{} || end != value.data() + value.size() || number < least)
+        throw UsageError{
+            fmt::format("{} wants a whole number of at least {}, got '{}'", option, least, value)};
+    return number;
+}
+
+// The budget options: name, the setting it changes, its least value.
+bool parseBudget(std::string_view option, std::string_view value, ServerConfig& config) {
+    auto& limits = config.limits;
+    auto& push = config.push;
+    const struct {
+        std::string_view name;
+        std::size_t* setting;
+        std::size_t least;
+    } budgets[] = {
+        {"--max-connections", &limits.maxConnections, 1},
+        {"--max-connections-per-address", &limits.maxConnectionsPerAddress, 1},
+        {"--max-push-connections", &push.maxConnections, 0},
+        {"--push-per-session", &push.maxPerSession, 1},
+        {"--push-per-user", &push.maxPerUser, 1},
+        {"--push-per-address", &push.maxPerAddress, 1},
+        {"--hash-threads", &limits.slowThreads, 1},
+        {"--hash-queue", &limits.slowQueue, 1},
+    };
+    for (const auto& budget : budgets)
+        if (option == budget.name) {
+            *budget.setting = count(option, value, budget.least);
+            return true;
+        }
+    if (option == "--read-timeout") {
+        limits.readTimeout = std::chrono::seconds(count(option, value, 1));
+        return true;
+    }
+    if (option == "--log-max-mb") {
+        config.logMaxBytes = count(option, value, 1) * 1024 * 1024;
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -106,6 +163,12 @@ std::variant<ServerConfig, CommandLineExit> parseCommandLine(std::span<const std
                 config.signingKey = std::string(value());
             } else if (option == "--font-dir") {
                 config.fontDir = std::string(value());
+            } else if (option == "--log-file") {
+                config.logFile = std::string(value());
+            } else if (option.starts_with("--") && !inlineValue && i + 1 < args.size() &&
+                       parseBudget(option, args[i + 1], config)) {
+                ++i;
+            } else if (inlineValue && parseBudget(option, *inlineValue, config)) {
             } else {
                 throw UsageError{fmt::format("unknown option '{}'", args[i])};
             }

@@ -1,10 +1,13 @@
 #include "app/routes.h"
 
+#include "ai/ai_routes.h"
 #include "auth/auth_routes.h"
+#include "chat/chat_routes.h"
 #include "community/community_routes.h"
 #include "contact/friend_apply_routes.h"
 #include "dev/dev_routes.h"
 #include "font/font_routes.h"
+#include "group/group_routes.h"
 #include "oss/object_routes.h"
 #include "oss/qiniu_routes.h"
 #include "oss/upload_routes.h"
@@ -25,6 +28,10 @@ void mountRoutes(Router& router, DomainServices& services) {
     router.mount("/api", avatarRoutes(services.user));
     router.mount("/api", communityRoutes(services.community));
     router.mount("/api", friendApplyRoutes(services.contact));
+    router.mount("/api", contactRoutes(services.chat));
+    router.mount("/api", messageRoutes(services.chat));
+    router.mount("/api", groupRoutes(services.group));
+    router.mount("/api", aiRoutes(services.ai));
     router.mount("/api", uploadRoutes(services.oss));
     router.mount("/api", versionRoutes(services.release));
     router.mount("/api", releaseManifestRoutes(services.release));

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "ai/ai_services.h"
 #include "auth/auth_services.h"
+#include "chat/chat_services.h"
 #include "community/community_services.h"
 #include "contact/contact_services.h"
 #include "dev/dev_services.h"
 #include "font/font_directory.h"
+#include "group/group_services.h"
 #include "http/router.h"
 #include "oss/oss_services.h"
 #include "release/release_services.h"
@@ -20,6 +23,9 @@ struct DomainServices {
     UserServices user;
     CommunityServices community;
     ContactServices contact;
+    ChatServices chat;
+    GroupServices group;
+    AiServices ai;
     OssServices& oss;
     ReleaseServices release;
     const FontDirectory& fonts;

@@ -3,6 +3,7 @@
 #include "app/routes.h"
 #include "auth/authenticator.h"
 #include "auth/verification_codes.h"
+#include "http/address_budget.h"
 #include "http/router.h"
 #include "log/logger.h"
 #include "mail/dev_outbox.h"
@@ -27,6 +28,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include <sys/resource.h>
+
 namespace lumivale::server {
 
 namespace {
@@ -35,6 +38,8 @@ constexpr std::string_view kDatabaseFile = "lumivale.db";
 
 struct HttpTraits : restinio::default_traits_t {
     static constexpr bool use_connection_count_limiter = true;
+    using ip_blocker_t = AddressBudget;
+    using connection_state_listener_t = AddressBudget;
 };
 
 using HttpServer = restinio::http_server_t<HttpTraits>;
@@ -68,20 +73,41 @@ std::optional<ReleaseFeed> loadReleaseFeed(const ServerConfig& config) {
     return feed;
 }
 
+// Every budget needs descriptors: the soft open-file limit goes up to the hard one, and a limit still
+// below the budgets is reported rather than found out under load.
+void raiseOpenFileLimit(const ServerConfig& config) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return;
+    if (limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+        getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    const auto wanted = config.limits.maxConnections + config.push.maxConnections + 64;
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < wanted)
+        logging::warn("open-file limit {} is below the connection budgets ({})", limit.rlim_cur, wanted);
+}
+
 } // namespace
 
 struct Server::Impl {
     explicit Impl(ServerConfig c)
         : config(std::move(c))
         , database(prepareDataDir(config.dataDir))
+        , origins(config.corsOrigins)
+        , addresses(std::make_shared<AddressBudget>(config.limits.maxConnectionsPerAddress))
+        , slowWork(config.limits.slowThreads, config.limits.slowQueue)
         , router(std::make_shared<Router>(CorsPolicy(config.corsOrigins), config.limits.maxRequestBytes))
         , sender(codeSender(config.dev))
         , authenticator(database, config.accounts)
         , codes(database, config.accounts, *sender)
+        , transport(config.push)
         , presence(database, hub)
         , hub(config.push)
         , push(std::make_shared<PushEndpoint>(
-              [this](std::string_view token) { return authenticator.authenticate(token); }, hub))
+              [this](std::string_view token) { return authenticator.authenticate(token); }, hub, transport,
+              origins, *addresses))
         , oss(config.dataDir, database, loadServiceSecret(config.secretFile, config.dataDir), authenticator,
               config.limits.maxRequestBytes)
         , release(loadReleaseFeed(config))
@@ -92,22 +118,32 @@ struct Server::Impl {
                        config.limits.maxRequestBytes},
               .community = {database, config.accounts, authenticator},
               .contact = {database, authenticator},
+              .chat = {database, authenticator, hub, config.accounts.clock},
+              .group = {database, authenticator},
+              .ai = {database, authenticator},
               .oss = oss,
               .release = {database, release ? &*release : nullptr},
               .fonts = fonts,
-              .dev = config.dev ? std::optional(DevServices{static_cast<DevOutbox&>(*sender), hub})
-                                : std::nullopt,
+              .dev = config.dev
+                         ? std::optional(DevServices{static_cast<DevOutbox&>(*sender), hub, domains.chat})
+                         : std::nullopt,
           } {
+        router->setSlowWork(&slowWork);
         hub.setPresenceListener(
             [this](std::int64_t userId, bool online) { presence.announce(userId, online); });
     }
 
     ServerConfig config;
     Database database;
+    CorsPolicy origins;
+    std::shared_ptr<AddressBudget> addresses;
+    WorkerPool slowWork;
     std::shared_ptr<Router> router;
     std::unique_ptr<CodeSender> sender;
     Authenticator authenticator;
     VerificationCodes codes;
+    // Before the hub, which holds its sockets.
+    PushTransport transport;
     // Before the hub: the hub's sweeper may still announce while the hub shuts down.
     Presence presence;
     PushHub hub;
@@ -124,15 +160,18 @@ struct Server::Impl {
 Server::Server(ServerConfig config)
     : m_impl(std::make_unique<Impl>(std::move(config))) {
     auto& impl = *m_impl;
+    if (impl.config.logFile)
+        logging::toFile(impl.config.logFile->string(), impl.config.logMaxBytes);
     applyMigrations(impl.database, schemaMigrations());
     if (impl.config.seed == DemoSeed::kName) {
-        if (DemoSeed(impl.config.demoPassword).apply(impl.database))
+        if (DemoSeed(impl.config.demoPassword).apply(impl.database, impl.oss.store))
             logging::info("demo world created");
         if (seedVersionLog(impl.database))
             logging::info("demo version log created");
     }
     if (impl.config.dev)
         logging::warn("development mode is on: never use it in production");
+    impl.oss.store.sweep();
     impl.oss.uploads.dropExpired();
     mountRoutes(*impl.router, impl.domains);
 }
@@ -152,6 +191,7 @@ void Server::start() {
     if (impl.runner)
         throw std::logic_error("the server is already running");
     const auto& limits = impl.config.limits;
+    raiseOpenFileLimit(impl.config);
     impl.http.emplace(restinio::own_io_context(), [&](auto& settings) {
         settings.address(impl.config.host)
             .port(impl.config.port)
@@ -165,6 +205,8 @@ void Server::start() {
             .handle_request_timeout(limits.handleTimeout)
             .write_http_response_timelimit(limits.writeTimeout)
             .max_parallel_connections(limits.maxConnections)
+            .ip_blocker(impl.addresses)
+            .connection_state_listener(impl.addresses)
             .incoming_http_msg_limits(restinio::incoming_http_msg_limits_t{}
                                           .max_body_size(limits.maxRequestBytes)
                                           .max_url_size(limits.maxUrlBytes)
@@ -208,6 +250,8 @@ void Server::stop() {
     impl.hub.closeAll();
     impl.runner->stop();
     impl.runner->wait();
+    impl.transport.stop();
+    impl.slowWork.stop();
     impl.runner.reset();
     impl.http.reset();
 }

@@ -24,11 +24,17 @@ struct ServerLimits {
     std::size_t maxHeaderNameBytes = 256;
     std::size_t maxHeaderValueBytes = 8 * 1024;
     std::size_t maxHeaderCount = 100;
+    // HTTP connections in all and from one client address; push sockets have budgets of their own.
     std::size_t maxConnections = 1024;
-    std::chrono::seconds readTimeout{30};
+    std::size_t maxConnectionsPerAddress = 128;
+    // Waiting for a request's head, idle keep-alive included: silent sockets go quickly.
+    std::chrono::seconds readTimeout{10};
     std::chrono::seconds handleTimeout{30};
     std::chrono::seconds writeTimeout{30};
     std::size_t threads = std::max(2u, std::thread::hardware_concurrency());
+    // Password hashing and the routes around it run here; a full queue answers BUSY_ERR at once.
+    std::size_t slowThreads = 2;
+    std::size_t slowQueue = 64;
 };
 
 struct ServerConfig {
@@ -46,6 +52,8 @@ struct ServerConfig {
     std::optional<std::filesystem::path> releaseDir; // the release the feed announces, when there is one
     std::optional<std::filesystem::path> signingKey; // minisign secret key signing the release's packages
     std::optional<std::filesystem::path> fontDir;    // the fonts served at the font base URL, when set
+    std::optional<std::filesystem::path> logFile;    // standard error when unset
+    std::size_t logMaxBytes = 64 * 1024 * 1024;      // then the file rotates to FILE.1
 };
 
 } // namespace lumivale::server

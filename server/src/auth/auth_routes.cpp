@@ -57,25 +57,22 @@ Response loginByPassword(AuthServices& services, const Request& request) {
     account_rules::signInAccount("username", account);
     account_rules::signInPassword("password", password);
 
-    const std::vector<std::string> subjects{SignInThrottle::accountSubject(account),
-                                            SignInThrottle::addressSubject(request.remoteAddress())};
-    const auto found = services.database.withConnection([&](SQLite::Database& connection) {
-        services.throttle.check(connection, subjects);
-        return findSignInAccount(services, connection, account);
-    });
-    // Slow on purpose; no lock is held meanwhile.
+    const auto found = services.database.withConnection(
+        [&](SQLite::Database& connection) { return findSignInAccount(services, connection, account); });
+    const auto attempt = SignInThrottle::attempt(
+        found ? "id:" + std::to_string(found->id) : "name:" + account, request.remoteAddress());
+    const auto reservation = services.database.transaction(
+        [&](SQLite::Database& connection) { return services.throttle.reserve(connection, attempt); });
+    // Slow on purpose; no lock is held meanwhile. A wrong password leaves the reservation as its failure.
     const bool correct = found && found->passwordHash ? verifyPassword(password, *found->passwordHash)
                                                       : verifyAgainstNobody(password);
-    if (!correct) {
-        services.database.transaction(
-            [&](SQLite::Database& connection) { services.throttle.recordFailure(connection, subjects); });
+    if (!correct)
         throw paramError(std::string(kWrongCredentials));
-    }
     if (!found->enabled)
         throw ApiError(ResultCode::STATUS_OFF_ERR, std::string(resultMessage(ResultCode::STATUS_OFF_ERR)));
 
     const auto opened = services.database.transaction([&](SQLite::Database& connection) {
-        services.throttle.clear(connection, subjects.front());
+        services.throttle.succeeded(connection, attempt, reservation);
         return services.sessions.open(connection, found->id, callerUserAgent(request),
                                       request.remoteAddress());
     });
@@ -111,7 +108,13 @@ Response loginByCode(AuthServices& services, const Request& request, CodeChannel
     return signedIn(services, *opened);
 }
 
+void spendTry(RateLimiter& limiter, const Request& request) {
+    if (!limiter.take(request.remoteAddress()))
+        throw ApiError(ResultCode::BUSY_ERR, "操作过于频繁，请稍后再试");
+}
+
 Response sendCode(AuthServices& services, const Request& request, std::string_view purpose) {
+    spendTry(services.codeRequests, request);
     const auto channel = account_rules::channel(request.query("type"));
     const auto address = account_rules::address("address", request.pathParam("address"), channel);
     const bool registered = services.database.withConnection([&](SQLite::Database& connection) {
@@ -129,6 +132,7 @@ Response sendCode(AuthServices& services, const Request& request, std::string_vi
 
 // Registration type: 0 phone and code, 1 e-mail and code, 2 username and password.
 Response registerAccount(AuthServices& services, const Request& request) {
+    spendTry(services.registrations, request);
     const auto body = request.jsonBody();
     const auto type = body.required<std::int64_t>("type");
     if (type < 0 || type > 2)
@@ -147,6 +151,12 @@ Response registerAccount(AuthServices& services, const Request& request) {
         account_rules::password("secondPassword", second);
         if (password != second)
             throw paramError("参数 secondPassword：两次密码不一致");
+        // A taken name is answered before the slow hash (checked again when inserting).
+        const bool taken = services.database.withConnection([&](SQLite::Database& connection) {
+            return services.accounts.taken(connection, AccountKey::USERNAME, username);
+        });
+        if (taken)
+            throw ApiError(ResultCode::INSERT_ERR, "该用户名已被使用");
         account.passwordHash = hashPassword(password);
     } else {
         channel = static_cast<CodeChannel>(type);
@@ -209,7 +219,7 @@ RouteTable authRoutes(AuthServices& services) {
     auto& s = services;
     return {
         {restinio::http_method_post(), "/user/login/pwd/all",
-         [&s](const Request& r) { return loginByPassword(s, r); }},
+         [&s](const Request& r) { return loginByPassword(s, r); }, kJsonBodyLimit, true},
         {restinio::http_method_post(), "/user/login/email",
          [&s](const Request& r) { return loginByCode(s, r, CodeChannel::EMAIL); }},
         {restinio::http_method_post(), "/user/login/phone",
@@ -219,7 +229,7 @@ RouteTable authRoutes(AuthServices& services) {
         {restinio::http_method_get(), "/user/register/code/:address",
          [&s](const Request& r) { return sendCode(s, r, CodePurpose::REGISTER); }},
         {restinio::http_method_post(), "/user/register/v2",
-         [&s](const Request& r) { return registerAccount(s, r); }},
+         [&s](const Request& r) { return registerAccount(s, r); }, kJsonBodyLimit, true},
         {restinio::http_method_get(), "/user/exist", [&s](const Request& r) { return usernameFree(s, r); }},
         {restinio::http_method_delete(), "/user/exit", [&s](const Request& r) { return signOut(s, r); }},
     };

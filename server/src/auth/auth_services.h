@@ -6,6 +6,7 @@
 #include "auth/session_store.h"
 #include "auth/sign_in_throttle.h"
 #include "auth/verification_codes.h"
+#include "http/rate_limiter.h"
 #include "push/push_hub.h"
 #include "storage/database.h"
 
@@ -21,6 +22,8 @@ struct AuthServices {
     AccountStore accounts{policy.clock};
     SessionStore sessions{policy};
     SignInThrottle throttle{policy};
+    RateLimiter registrations{policy.clock, policy.registrationBurst, policy.registrationPeriod};
+    RateLimiter codeRequests{policy.clock, policy.codeRequestBurst, policy.codeRequestPeriod};
 };
 
 } // namespace lumivale::server

@@ -14,14 +14,27 @@ int SignInFailureStore::countSince(SQLite::Database& connection, const std::stri
     return count.getColumn(0).getInt();
 }
 
-void SignInFailureStore::record(SQLite::Database& connection, const std::vector<std::string>& subjects,
-                                std::int64_t at) const {
+std::vector<std::int64_t> SignInFailureStore::record(SQLite::Database& connection,
+                                                     const std::vector<std::string>& subjects,
+                                                     std::int64_t at) const {
     SQLite::Statement insert(connection, "INSERT INTO sign_in_failures (subject, failed_at) VALUES (?, ?)");
+    std::vector<std::int64_t> rows;
     for (const auto& subject : subjects) {
         insert.bind(1, subject);
         insert.bind(2, at);
         insert.exec();
         insert.reset();
+        rows.push_back(connection.getLastInsertRowid());
+    }
+    return rows;
+}
+
+void SignInFailureStore::remove(SQLite::Database& connection, const std::vector<std::int64_t>& rows) const {
+    SQLite::Statement remove(connection, "DELETE FROM sign_in_failures WHERE rowid = ?");
+    for (const auto row : rows) {
+        remove.bind(1, row);
+        remove.exec();
+        remove.reset();
     }
 }
 

@@ -17,35 +17,29 @@ std::int64_t windowMillis(const AccountPolicy& policy) {
 
 } // namespace
 
-std::string SignInThrottle::accountSubject(const std::string& account) {
+SignInThrottle::Attempt SignInThrottle::attempt(const std::string& account, const std::string& address) {
     std::string lower = account;
     std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    return "account:" + lower;
+    return {"pair:" + lower + "|" + address, "address:" + address};
 }
 
-std::string SignInThrottle::addressSubject(const std::string& address) {
-    return "address:" + address;
-}
-
-void SignInThrottle::check(SQLite::Database& connection, const std::vector<std::string>& subjects) const {
-    const auto since = m_policy.clock() - windowMillis(m_policy);
-    for (const auto& subject : subjects) {
-        if (m_failures.countSince(connection, subject, since) >= m_policy.maxSignInFailures)
-            throw ApiError(ResultCode::BUSY_ERR,
-                           fmt::format("登录失败次数过多，请{}分钟后再试",
-                                       std::max<std::int64_t>(1, m_policy.failureWindow.count() / 60)));
-    }
-}
-
-void SignInThrottle::recordFailure(SQLite::Database& connection,
-                                   const std::vector<std::string>& subjects) const {
+std::vector<std::int64_t> SignInThrottle::reserve(SQLite::Database& connection,
+                                                  const Attempt& attempt) const {
     const auto now = m_policy.clock();
-    m_failures.prune(connection, now - windowMillis(m_policy));
-    m_failures.record(connection, subjects, now);
+    const auto since = now - windowMillis(m_policy);
+    if (m_failures.countSince(connection, attempt.pair, since) >= m_policy.maxSignInFailures ||
+        m_failures.countSince(connection, attempt.address, since) >= m_policy.maxAddressSignInFailures)
+        throw ApiError(ResultCode::BUSY_ERR,
+                       fmt::format("登录失败次数过多，请{}分钟后再试",
+                                   std::max<std::int64_t>(1, m_policy.failureWindow.count() / 60)));
+    m_failures.prune(connection, since);
+    return m_failures.record(connection, {attempt.pair, attempt.address}, now);
 }
 
-void SignInThrottle::clear(SQLite::Database& connection, const std::string& subject) const {
-    m_failures.clear(connection, subject);
+void SignInThrottle::succeeded(SQLite::Database& connection, const Attempt& attempt,
+                               const std::vector<std::int64_t>& reservation) const {
+    m_failures.remove(connection, reservation);
+    m_failures.clear(connection, attempt.pair);
 }
 
 } // namespace lumivale::server

@@ -1,9 +1,11 @@
 #include "dev/dev_routes.h"
 
+#include "chat/message_publisher.h"
 #include "http/api_error.h"
 #include "http/envelope.h"
 #include "util/time_text.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 namespace lumivale::server {
@@ -28,12 +30,9 @@ Response outbox(const DevOutbox& box, const Request& request) {
 
 // Body: `userIds` (ids as numbers or strings), `type` (the push kind) and `data` (its payload).
 Response push(PushHub& hub, const Request& request) {
-    nlohmann::json body;
-    try {
-        body = nlohmann::json::parse(request.body());
-    } catch (const nlohmann::json::exception&) {
-        throw paramError("请求体不是合法的 JSON");
-    }
+    // Depth-limited: a deeply nested body cannot exhaust the stack.
+    const auto parsed = request.jsonBody();
+    const auto& body = parsed.value();
     if (!body.is_object() || !body.contains("userIds") || !body["userIds"].is_array())
         throw paramError("参数 userIds 应为用户 ID 的列表");
     if (!body.contains("type") || !body["type"].is_number_integer())
@@ -54,6 +53,38 @@ Response push(PushHub& hub, const Request& request) {
     return success();
 }
 
+// A message of any type and body from any member, stored and pushed like a sent one, for tests.
+// Body: `roomId`, `fromUid`, `type`, optional `content`, `body` (any JSON object) and `clientId`.
+Response insertMessage(ChatServices& chat, const Request& request) {
+    JsonObject::parse(request.body());
+    const auto form = nlohmann::json::parse(request.body());
+    const auto integer = [&](const char* field) {
+        if (!form.contains(field) || !form[field].is_number_integer())
+            throw paramError(fmt::format("参数 {} 应为整数", field));
+        return form[field].get<std::int64_t>();
+    };
+    NewMessage message;
+    message.roomId = integer("roomId");
+    message.fromUid = integer("fromUid");
+    message.type = static_cast<int>(integer("type"));
+    if (form.contains("content") && form["content"].is_string())
+        message.content = form["content"].get<std::string>();
+    if (form.contains("body") && !form["body"].is_null()) {
+        if (!form["body"].is_object())
+            throw paramError("参数 body 应为对象");
+        message.body = form["body"];
+    }
+    if (form.contains("clientId") && form["clientId"].is_string())
+        message.clientId = form["clientId"].get<std::string>();
+    const auto published = publishMessage(chat, message, [&](SQLite::Database& connection, NewMessage& out) {
+        const auto access = chat.chats.access(connection, out.roomId, out.fromUid);
+        if (!access || !access->role)
+            throw paramError("参数 fromUid：不是该房间的成员");
+        return std::optional<StoredMessage>();
+    });
+    return success(published.record);
+}
+
 } // namespace
 
 RouteTable devRoutes(DevServices& services) {
@@ -62,6 +93,8 @@ RouteTable devRoutes(DevServices& services) {
         {restinio::http_method_get(), "/dev/outbox", [&s](const Request& r) { return outbox(s.outbox, r); }},
         {restinio::http_method_post(), "/dev/push", [&s](const Request& r) { return push(s.hub, r); },
          kPushBodyLimit},
+        {restinio::http_method_post(), "/dev/chat/message",
+         [&s](const Request& r) { return insertMessage(s.chat, r); }},
     };
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat/chat_services.h"
 #include "mail/dev_outbox.h"
 #include "push/push_hub.h"
 
@@ -9,6 +10,7 @@ namespace lumivale::server {
 struct DevServices {
     const DevOutbox& outbox;
     PushHub& hub;
+    ChatServices& chat;
 };
 
 } // namespace lumivale::server

@@ -3,17 +3,15 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <fcntl.h>
 #include <optional>
-#include <stdexcept>
-#include <system_error>
-#include <unistd.h>
 
 namespace lumivale::server {
 
 namespace {
+
+// What one write takes from disk; many concurrent downloads hold at most this much each.
+constexpr restinio::file_size_t kChunkBytes = 256 * 1024;
 
 struct ByteRange {
     std::uint64_t first;
@@ -59,24 +57,11 @@ std::optional<ByteRange> parseRange(std::string_view header, std::uint64_t size)
     return ByteRange{*first, std::min(*last, size - 1)};
 }
 
-std::string readBytes(const std::filesystem::path& path, std::uint64_t offset, std::uint64_t length) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw std::system_error(errno, std::generic_category(), "cannot open a stored object");
-    std::string bytes(length, '\0');
-    std::uint64_t done = 0;
-    while (done < length) {
-        const auto got = ::pread(fd, bytes.data() + done, length - done, static_cast<off_t>(offset + done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            ::close(fd);
-            throw std::runtime_error("a stored object is shorter than recorded");
-        }
-        done += static_cast<std::uint64_t>(got);
-    }
-    ::close(fd);
-    return bytes;
+// Opened now, so a missing file fails the handler rather than the write.
+std::shared_ptr<restinio::sendfile_t> fileSlice(const std::filesystem::path& path, std::uint64_t offset,
+                                                std::uint64_t length) {
+    return std::make_shared<restinio::sendfile_t>(
+        restinio::sendfile(path.string()).offset_and_size(offset, length).chunk_size(kChunkBytes));
 }
 
 } // namespace
@@ -101,7 +86,7 @@ Response serveFile(const Request& request, const ServedFile& file) {
     const auto rangeHeader = request.header("Range");
     const auto range = rangeHeader ? parseRange(*rangeHeader, file.size) : std::nullopt;
     if (!range) {
-        response.body = readBytes(file.path, 0, file.size);
+        response.file = fileSlice(file.path, 0, file.size);
         return response;
     }
     if (range->first > range->last) {
@@ -113,7 +98,7 @@ Response serveFile(const Request& request, const ServedFile& file) {
     response.status = restinio::status_partial_content();
     response.headers.emplace_back("Content-Range",
                                   fmt::format("bytes {}-{}/{}", range->first, range->last, file.size));
-    response.body = readBytes(file.path, range->first, range->last - range->first + 1);
+    response.file = fileSlice(file.path, range->first, range->last - range->first + 1);
     return response;
 }
 

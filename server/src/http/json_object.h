@@ -21,6 +21,8 @@ public:
     // T is std::string, std::int64_t or bool. A null field counts as missing.
     template <class T> T required(std::string_view field) const;
     template <class T> std::optional<T> optional(std::string_view field) const;
+    // The whole object, for bodies whose shape is looser than typed fields.
+    const nlohmann::json& value() const { return m_value; }
 
 private:
     explicit JsonObject(nlohmann::json value)

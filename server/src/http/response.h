@@ -1,6 +1,9 @@
 #pragma once
 
 #include <restinio/http_headers.hpp>
+#include <restinio/sendfile.hpp>
+
+#include <memory>
 
 #include <string>
 #include <utility>
@@ -14,6 +17,9 @@ struct Response {
     std::string contentType = "application/json; charset=utf-8";
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers;
+    // A file (or part of one) sent from disk in chunks instead of `body`, so no answer holds a whole
+    // object in memory.
+    std::shared_ptr<restinio::sendfile_t> file;
 };
 
 // A short text outside the envelope, for the routes that serve files rather than the API.

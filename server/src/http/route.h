@@ -22,6 +22,8 @@ struct Route {
     std::string path; // express-style pattern below the table's mount point, e.g. "/user/:id"
     Handler handler;
     std::size_t maxBodyBytes = kJsonBodyLimit;
+    // Slow on purpose (password hashing): runs on the worker pool, never on an I/O thread.
+    bool slow = false;
 };
 
 // One table per REST area, mounted under a prefix by the server.

@@ -46,11 +46,16 @@ void Router::mount(std::string_view prefix, RouteTable routes) {
         const auto path = fmt::format("{}{}", prefix, route.path);
         if (route.maxBodyBytes > m_transportBodyLimit)
             throw std::logic_error(fmt::format("route {} accepts more than the connection reads", path));
-        m_routes.add_handler(route.method, path,
-                             [this, route = std::move(route)](const restinio::request_handle_t& request,
-                                                              restinio::router::route_params_t params) {
-                                 return dispatch(route, request, params);
-                             });
+        const auto method = route.method;
+        const auto handler = [this, route = std::make_shared<const Route>(std::move(route))](
+                                 const restinio::request_handle_t& request,
+                                 restinio::router::route_params_t params) {
+            return dispatch(route, request, std::move(params));
+        };
+        m_routes.add_handler(method, path, handler);
+        // HEAD works wherever GET does; respond() leaves the body out.
+        if (method == restinio::http_method_get())
+            m_routes.add_handler(restinio::http_method_head(), path, handler);
     }
 }
 
@@ -72,25 +77,42 @@ restinio::request_handling_status_t Router::handle(const restinio::request_handl
     }
 }
 
-restinio::request_handling_status_t Router::dispatch(const Route& route,
+restinio::request_handling_status_t Router::dispatch(const std::shared_ptr<const Route>& route,
                                                      const restinio::request_handle_t& request,
-                                                     const restinio::router::route_params_t& params) const {
+                                                     restinio::router::route_params_t params) const {
     const auto started = Clock::now();
-    if (request->body().size() > route.maxBodyBytes)
+    if (request->body().size() > route->maxBodyBytes)
         return respond(request,
                        failure(ResultCode::PARAM_ERR,
-                               fmt::format("请求体过大，上限为 {}", formatBytes(route.maxBodyBytes)),
+                               fmt::format("请求体过大，上限为 {}", formatBytes(route->maxBodyBytes)),
                                restinio::status_payload_too_large()),
                        started);
+    if (!route->slow || !m_slowWork)
+        return respond(request, run(*route, request, params), started);
+    auto shared = std::make_shared<restinio::router::route_params_t>(std::move(params));
+    const bool queued = m_slowWork->tryPost([this, route, request, shared, started] {
+        try {
+            respond(request, run(*route, request, *shared), started);
+        } catch (const std::exception& e) {
+            logging::warn("answer of {} lost: {}", toStringView(request->header().path()), e.what());
+        }
+    });
+    if (!queued)
+        return respond(request, failure(ResultCode::BUSY_ERR, {}, restinio::status_service_unavailable()),
+                       started);
+    return restinio::request_accepted();
+}
+
+Response Router::run(const Route& route, const restinio::request_handle_t& request,
+                     const restinio::router::route_params_t& params) const {
     try {
-        return respond(request, route.handler(Request(*request, params)), started);
+        return route.handler(Request(*request, params));
     } catch (const ApiError& e) {
-        return respond(request, failure(e.code(), e.what(), e.status()), started);
+        return failure(e.code(), e.what(), e.status());
     } catch (const std::exception& e) {
         logging::error("{} {} failed: {}", request->header().method().c_str(),
                        toStringView(request->header().path()), e.what());
-        return respond(
-            request, failure(ResultCode::DEFAULT_ERR, {}, restinio::status_internal_server_error()), started);
+        return failure(ResultCode::DEFAULT_ERR, {}, restinio::status_internal_server_error());
     }
 }
 
@@ -115,7 +137,11 @@ restinio::request_handling_status_t Router::respond(const restinio::request_hand
         // The head a GET would get, with the length of the body left out.
         auto builder =
             withHeaders(request->create_response<restinio::user_controlled_output_t>(response.status));
-        builder.set_content_length(response.body.size());
+        builder.set_content_length(response.file ? response.file->size() : response.body.size());
+        builder.done();
+    } else if (response.file) {
+        auto builder = withHeaders(request->create_response(response.status));
+        builder.set_body(std::move(*response.file));
         builder.done();
     } else {
         auto builder = withHeaders(request->create_response(response.status));

@@ -2,12 +2,14 @@
 
 #include "http/cors_policy.h"
 #include "http/route.h"
+#include "http/worker_pool.h"
 
 #include <restinio/request_handler.hpp>
 #include <restinio/router/express.hpp>
 
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <string_view>
 
 namespace lumivale::server {
@@ -25,19 +27,24 @@ public:
     Router& operator=(const Router&) = delete;
 
     void mount(std::string_view prefix, RouteTable routes);
+    // Where slow routes run; without one they run on the I/O thread that read them.
+    void setSlowWork(WorkerPool* pool) { m_slowWork = pool; }
 
     restinio::request_handling_status_t handle(const restinio::request_handle_t& request) const;
 
 private:
-    restinio::request_handling_status_t dispatch(const Route& route,
+    restinio::request_handling_status_t dispatch(const std::shared_ptr<const Route>& route,
                                                  const restinio::request_handle_t& request,
-                                                 const restinio::router::route_params_t& params) const;
+                                                 restinio::router::route_params_t params) const;
+    Response run(const Route& route, const restinio::request_handle_t& request,
+                 const restinio::router::route_params_t& params) const;
     restinio::request_handling_status_t respond(const restinio::request_handle_t& request, Response response,
                                                 Clock::time_point started, bool preflight = false) const;
 
     CorsPolicy m_cors;
     std::size_t m_transportBodyLimit;
     restinio::router::express_router_t<> m_routes;
+    WorkerPool* m_slowWork = nullptr;
 };
 
 } // namespace lumivale::server

@@ -6,6 +6,19 @@
 
 namespace lumivale::server {
 
+namespace {
+
+// '~' never appears in a key, so no key's file ends with it.
+constexpr std::string_view kPendingSuffix = "~pending";
+
+std::filesystem::path pendingOf(const std::filesystem::path& target) {
+    auto pending = target;
+    pending += kPendingSuffix;
+    return pending;
+}
+
+} // namespace
+
 ObjectStore::ObjectStore(const std::filesystem::path& dataDir, Database& database)
     : m_objectsDir(dataDir / "objects")
     , m_stagingDir(dataDir / "staging")
@@ -22,26 +35,36 @@ std::optional<StoredObject> ObjectStore::commit(StagedFile& staged, std::string_
     StoredObject object{std::string(key),         ownerId,       staged.size(),
                         std::string(contentType), staged.etag(), nowMillis()};
     const auto target = fileOf(key);
-    return m_database.transaction([&](SQLite::Database& connection) -> std::optional<StoredObject> {
-        SQLite::Statement insert(
-            connection, "INSERT OR IGNORE INTO oss_objects (object_key, owner_id, size, content_type,"
-                        " etag, created_at) VALUES (?, ?, ?, ?, ?, ?)");
-        insert.bind(1, object.key);
-        insert.bind(2, object.ownerId);
-        insert.bind(3, static_cast<std::int64_t>(object.size));
-        insert.bind(4, object.contentType);
-        insert.bind(5, object.etag);
-        insert.bind(6, object.createdAt);
-        if (insert.exec() == 0)
-            return std::nullopt;
-        if (alongside)
-            alongside(connection);
-        // Inside the transaction: a failed move rolls the row back.
-        std::filesystem::create_directories(target.parent_path());
-        std::filesystem::rename(staged.path(), target);
-        staged.release();
-        return object;
-    });
+    const auto pending = pendingOf(target);
+    std::filesystem::create_directories(target.parent_path());
+    std::optional<StoredObject> stored;
+    try {
+        stored = m_database.transaction([&](SQLite::Database& connection) -> std::optional<StoredObject> {
+            SQLite::Statement insert(
+                connection, "INSERT OR IGNORE INTO oss_objects (object_key, owner_id, size, content_type,"
+                            " etag, created_at) VALUES (?, ?, ?, ?, ?, ?)");
+            insert.bind(1, object.key);
+            insert.bind(2, object.ownerId);
+            insert.bind(3, static_cast<std::int64_t>(object.size));
+            insert.bind(4, object.contentType);
+            insert.bind(5, object.etag);
+            insert.bind(6, object.createdAt);
+            if (insert.exec() == 0)
+                return std::nullopt;
+            if (alongside)
+                alongside(connection);
+            std::filesystem::rename(staged.path(), pending);
+            staged.release();
+            return object;
+        });
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove(pending, ignored);
+        throw;
+    }
+    if (stored)
+        std::filesystem::rename(pending, target);
+    return stored;
 }
 
 std::optional<StoredObject> ObjectStore::find(std::string_view key) {
@@ -61,7 +84,7 @@ std::optional<StoredObject> ObjectStore::find(std::string_view key) {
 }
 
 ObjectStore::Removal ObjectStore::remove(std::string_view key, std::int64_t ownerId) {
-    return m_database.transaction([&](SQLite::Database& connection) {
+    const auto removal = m_database.transaction([&](SQLite::Database& connection) {
         SQLite::Statement owner(connection, "SELECT owner_id FROM oss_objects WHERE object_key = ?");
         owner.bind(1, std::string(key));
         if (!owner.executeStep())
@@ -71,9 +94,33 @@ ObjectStore::Removal ObjectStore::remove(std::string_view key, std::int64_t owne
         SQLite::Statement erase(connection, "DELETE FROM oss_objects WHERE object_key = ?");
         erase.bind(1, std::string(key));
         erase.exec();
-        std::filesystem::remove(fileOf(key));
         return Removal::Removed;
     });
+    if (removal == Removal::Removed) {
+        std::error_code ignored;
+        std::filesystem::remove(fileOf(key), ignored);
+    }
+    return removal;
+}
+
+void ObjectStore::sweep() {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_objectsDir))
+        if (entry.is_regular_file())
+            files.push_back(entry.path());
+    for (const auto& file : files) {
+        auto key = std::filesystem::relative(file, m_objectsDir).generic_string();
+        const bool pending = key.ends_with(kPendingSuffix);
+        if (pending)
+            key.resize(key.size() - kPendingSuffix.size());
+        std::error_code ignored;
+        if (!exists(key))
+            std::filesystem::remove(file, ignored);
+        else if (pending && !std::filesystem::exists(fileOf(key)))
+            std::filesystem::rename(file, fileOf(key), ignored);
+        else if (pending)
+            std::filesystem::remove(file, ignored);
+    }
 }
 
 } // namespace lumivale::server

@@ -42,6 +42,11 @@ public:
     bool exists(std::string_view key) { return find(key).has_value(); }
     Removal remove(std::string_view key, std::int64_t ownerId);
 
+    // Files change only around a committed row: a new object waits beside its place until its row is
+    // committed, a removed one goes after. Run at start, once the schema is in place: finishes the
+    // moves a crash interrupted and removes files no row names.
+    void sweep();
+
     std::filesystem::path fileOf(std::string_view key) const { return m_objectsDir / std::string(key); }
 
 private:

@@ -85,9 +85,17 @@ Response ResumableUploads::init(const UploadPolicy& policy) {
     const auto id = newUploadId();
     const auto expireAt = nowMillis() / 1000 + kSessionSeconds;
     std::filesystem::create_directories(m_uploadsDir / id);
-    m_database.transaction([&](SQLite::Database& connection) {
+    // One live session per key (a token names one key), and expired ones go whenever one starts, so
+    // neither a token nor time piles parts up on disk.
+    const auto dropped = m_database.transaction([&](SQLite::Database& connection) {
+        auto ids = m_rows.dropExpired(connection, nowMillis() / 1000);
+        const auto replaced = m_rows.dropForKey(connection, policy.key);
+        ids.insert(ids.end(), replaced.begin(), replaced.end());
         m_rows.open(connection, {id, policy.key, policy.ownerId, policy.maxBytes, expireAt, nowMillis()});
+        return ids;
     });
+    for (const auto& old : dropped)
+        std::filesystem::remove_all(m_uploadsDir / old);
     return qiniuSuccess({{"uploadId", id}, {"expireAt", expireAt}});
 }
 

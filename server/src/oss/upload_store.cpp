@@ -38,6 +38,19 @@ std::vector<std::string> UploadStore::dropExpired(SQLite::Database& connection, 
     return ids;
 }
 
+std::vector<std::string> UploadStore::dropForKey(SQLite::Database& connection,
+                                                 const std::string& objectKey) const {
+    std::vector<std::string> ids;
+    SQLite::Statement query(connection, "SELECT upload_id FROM oss_uploads WHERE object_key = ?");
+    query.bind(1, objectKey);
+    while (query.executeStep())
+        ids.push_back(query.getColumn(0).getString());
+    SQLite::Statement erase(connection, "DELETE FROM oss_uploads WHERE object_key = ?");
+    erase.bind(1, objectKey);
+    erase.exec();
+    return ids;
+}
+
 void UploadStore::drop(SQLite::Database& connection, std::string_view uploadId) const {
     SQLite::Statement erase(connection, "DELETE FROM oss_uploads WHERE upload_id = ?");
     erase.bind(1, std::string(uploadId));

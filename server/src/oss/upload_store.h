@@ -33,6 +33,8 @@ public:
     // Drops the sessions expired by `now` (their parts go with them); answers their ids.
     std::vector<std::string> dropExpired(SQLite::Database& connection, std::int64_t now) const;
     void drop(SQLite::Database& connection, std::string_view uploadId) const;
+    // Drops every session for `objectKey`; answers their ids.
+    std::vector<std::string> dropForKey(SQLite::Database& connection, const std::string& objectKey) const;
 
     // Bytes of the session's parts other than `partNumber`.
     std::uint64_t bytesBesides(SQLite::Database& connection, std::string_view uploadId, int partNumber) const;

@@ -8,8 +8,6 @@ namespace lumivale::server {
 
 namespace {
 
-namespace ws = restinio::websocket::basic;
-
 std::string pushFrame(PushType type, const nlohmann::json& data) {
     const nlohmann::json frame = {{"data", {{"type", static_cast<int>(type)}, {"data", data}}}};
     return frame.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -45,18 +43,44 @@ void PushHub::setPresenceListener(PresenceListener listener) {
     m_presence = std::move(listener);
 }
 
-void PushHub::attach(const WsHandle& ws, const Session& session) {
+bool PushHub::admitsLocked(const Session& session, const std::string& address) const {
+    if (m_connections.size() >= m_policy.maxConnections)
+        return false;
+    if (const auto found = m_byAddress.find(address);
+        !address.empty() && found != m_byAddress.end() && found->second >= m_policy.maxPerAddress)
+        return false;
+    const auto devices = m_byUser.find(session.userId);
+    if (devices == m_byUser.end())
+        return true;
+    if (devices->second.size() >= m_policy.maxPerUser)
+        return false;
+    const auto ofSession = std::ranges::count_if(
+        devices->second, [&](ConnectionId id) { return m_connections.at(id).session.id == session.id; });
+    return static_cast<std::size_t>(ofSession) < m_policy.maxPerSession;
+}
+
+bool PushHub::admits(const Session& session, const std::string& address) const {
+    const std::scoped_lock lock(m_mutex);
+    return admitsLocked(session, address);
+}
+
+bool PushHub::attach(const WsHandle& ws, const Session& session, const std::string& address) {
     bool first = false;
     {
         const std::scoped_lock lock(m_mutex);
-        m_connections[ws->connection_id()] = {ws, session, std::chrono::steady_clock::now(),
-                                              std::make_shared<std::atomic<std::size_t>>(0)};
+        if (!admitsLocked(session, address))
+            return false;
+        m_connections[ws->id()] = {ws, session, address, std::chrono::steady_clock::now(),
+                                   std::make_shared<std::atomic<std::size_t>>(0)};
         auto& devices = m_byUser[session.userId];
-        devices.push_back(ws->connection_id());
+        devices.push_back(ws->id());
         first = devices.size() == 1;
+        if (!address.empty())
+            ++m_byAddress[address];
     }
     if (first)
         announce({{session.userId, true}});
+    return true;
 }
 
 void PushHub::detach(ConnectionId id) {
@@ -90,6 +114,9 @@ bool PushHub::removeLocked(ConnectionId id, bool kill) {
         connection.ws->kill();
     else
         connection.ws->shutdown();
+    if (const auto address = m_byAddress.find(connection.address);
+        address != m_byAddress.end() && --address->second == 0)
+        m_byAddress.erase(address);
     auto& devices = m_byUser[connection.session.userId];
     std::erase(devices, id);
     if (!devices.empty())
@@ -105,10 +132,8 @@ void PushHub::sendLocked(ConnectionId id, Connection& connection, const std::str
         overflowing.push_back(id);
         return;
     }
-    connection.ws->send_message(ws::final_frame, ws::opcode_t::text_frame, restinio::writable_item_t(text),
-                                [queuedBytes = connection.queuedBytes, size = text.size()](const auto&) {
-                                    queuedBytes->fetch_sub(size);
-                                });
+    connection.ws->send(
+        text, [queuedBytes = connection.queuedBytes, size = text.size()] { queuedBytes->fetch_sub(size); });
 }
 
 void PushHub::sendFrame(const std::vector<std::int64_t>& userIds, const std::string& text) {
@@ -116,7 +141,11 @@ void PushHub::sendFrame(const std::vector<std::int64_t>& userIds, const std::str
     {
         const std::scoped_lock lock(m_mutex);
         std::vector<ConnectionId> overflowing;
-        for (const auto userId : userIds) {
+        // A user named twice gets the frame once (and a connection is never cut twice).
+        auto unique = userIds;
+        std::ranges::sort(unique);
+        unique.erase(std::ranges::unique(unique).begin(), unique.end());
+        for (const auto userId : unique) {
             const auto devices = m_byUser.find(userId);
             if (devices == m_byUser.end())
                 continue;
@@ -154,8 +183,7 @@ void PushHub::endSessions(const std::vector<std::int64_t>& sessionIds, ResultCod
         for (const auto id : ending) {
             auto& connection = m_connections.at(id);
             // Written before the close, on the same strand, so the client reads why.
-            connection.ws->send_message(ws::final_frame, ws::opcode_t::text_frame,
-                                        restinio::writable_item_t(text));
+            connection.ws->send(text);
             const auto userId = connection.session.userId;
             if (removeLocked(id, false))
                 offline.emplace_back(userId, false);
@@ -175,6 +203,7 @@ void PushHub::closeAll() {
         connection.ws->kill();
     m_connections.clear();
     m_byUser.clear();
+    m_byAddress.clear();
 }
 
 void PushHub::announce(const std::vector<std::pair<std::int64_t, bool>>& changes) const {

@@ -2,12 +2,11 @@
 
 #include "http/result_code.h"
 #include "push/push_policy.h"
+#include "push/push_socket.h"
 #include "push/push_type.h"
 #include "session/session.h"
 
 #include <nlohmann/json.hpp>
-#include <restinio/all.hpp>
-#include <restinio/websocket/websocket.hpp>
 
 #include <atomic>
 #include <chrono>
@@ -16,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -27,8 +27,8 @@ namespace lumivale::server {
 // off, one that stays silent past the idle timeout is closed.
 class PushHub {
 public:
-    using WsHandle = restinio::websocket::basic::ws_handle_t;
-    using ConnectionId = std::uint64_t;
+    using WsHandle = std::shared_ptr<PushSocket>;
+    using ConnectionId = PushSocket::Id;
     // Told when a user's first connection opens (true) and the last one closes (false); called
     // without the hub's lock held.
     using PresenceListener = std::function<void(std::int64_t userId, bool online)>;
@@ -41,7 +41,10 @@ public:
 
     void setPresenceListener(PresenceListener listener);
 
-    void attach(const WsHandle& ws, const Session& session);
+    // Whether a connection of this session from this address would be within the caps now.
+    bool admits(const Session& session, const std::string& address) const;
+    // Refused (false, nothing kept) past a cap.
+    bool attach(const WsHandle& ws, const Session& session, const std::string& address = {});
     // Idempotent; the socket itself is left to the caller (it is already closing).
     void detach(ConnectionId id);
     // The client sent something: it is alive.
@@ -62,12 +65,14 @@ private:
     struct Connection {
         WsHandle ws;
         Session session;
+        std::string address;
         std::chrono::steady_clock::time_point lastSeen;
         std::shared_ptr<std::atomic<std::size_t>> queuedBytes;
     };
 
     // Under the lock. Answers whether the user went offline with it.
     bool removeLocked(ConnectionId id, bool kill);
+    bool admitsLocked(const Session& session, const std::string& address) const;
     void sendLocked(ConnectionId id, Connection& connection, const std::string& text,
                     std::vector<ConnectionId>& overflowing);
     void sendFrame(const std::vector<std::int64_t>& userIds, const std::string& text);
@@ -78,6 +83,7 @@ private:
     mutable std::mutex m_mutex;
     std::unordered_map<ConnectionId, Connection> m_connections;
     std::unordered_map<std::int64_t, std::vector<ConnectionId>> m_byUser;
+    std::unordered_map<std::string, std::size_t> m_byAddress;
     PresenceListener m_presence;
 
     std::condition_variable m_wake;

@@ -1,7 +1,10 @@
 #include "seed/demo_seed.h"
 
 #include "auth/account_store.h"
+#include "chat/chat_store.h"
+#include "chat/message_store.h"
 #include "model/gender.h"
+#include "model/reaction_type.h"
 #include "security/password_hash.h"
 #include "seed/seed_store.h"
 #include "util/clock.h"
@@ -10,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace lumivale::server {
@@ -49,9 +53,80 @@ NewAccount account(const DemoUser& user, UserType type, std::optional<std::strin
     return account;
 }
 
+constexpr std::string_view kPhotoKey = "image/demo/mountain.png";
+constexpr std::string_view kCoverKey = "image/demo/cover.png";
+constexpr std::string_view kFileKey = "file/demo/notes.txt";
+constexpr std::string_view kVideoKey = "video/demo/hike.mp4";
+constexpr std::string_view kVoiceKey = "audio/demo/voice.webm";
+constexpr std::string_view kNotes = "岚讯演示文件：周六爬山清单。\n水、帽子、相机。\n";
+
+// A 1 by 1 PNG.
+constexpr unsigned char kPixelPng[] = {
+    0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00,
+    0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00,
+    0x00, 0x00, 0x0D, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0x00, 0x01, 0x00, 0x00, 0x05, 0x00, 0x01,
+    0x0D, 0x0A, 0x2D, 0xB4, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+
+// Sixty-odd messages of every kind between Alice and Bob, a minute apart.
+void privateHistory(SQLite::Database& connection, const SeedStore& seeds, Id room, Id alice, Id bob,
+                    std::int64_t start) {
+    std::int64_t at = start;
+    const auto post = [&](Id from, MessageType type, std::string_view content,
+                          const nlohmann::json& body = nullptr) {
+        at += 15 * 1000;
+        return seeds.post(connection, room, from, type, content, body, at);
+    };
+    const auto text = [&](Id from, std::string_view content) {
+        return post(from, MessageType::TEXT, content);
+    };
+    static constexpr std::array<std::string_view, 12> kSmallTalk{
+        "周末的计划定了吗？", "还没，想去爬山。", "天气预报说周六晴。", "那就周六吧！",
+        "要带午饭吗？",       "带点三明治就行。", "我来准备水。",       "好的，我带相机。",
+        "几点集合？",         "八点在地铁站。",   "没问题。",           "不见不散！"};
+    for (int round = 0; round < 5; ++round)
+        for (std::size_t i = 0; i < kSmallTalk.size(); ++i)
+            text(i % 2 == 0 ? alice : bob, kSmallTalk[i]);
+    const auto link =
+        post(alice, MessageType::TEXT, "@Bob 路线在这里 https://example.com/trail 看看",
+             {{"mentionList", {{{"uid", std::to_string(bob)}, {"displayName", "@Bob"}}}},
+              {"urlContentMap", {{"https://example.com/trail", {{"url", "https://example.com/trail"}}}}}});
+    const auto photo = post(bob, MessageType::IMG, "山顶的风景",
+                            {{"url", kPhotoKey}, {"width", 1}, {"height", 1}, {"size", sizeof kPixelPng}});
+    post(alice, MessageType::FILE, "",
+         {{"url", kFileKey}, {"fileName", "notes.txt"}, {"size", kNotes.size()}, {"mimeType", "text/plain"}});
+    post(alice, MessageType::VIDEO, "上次爬山的视频",
+         {{"url", kVideoKey},
+          {"size", 22},
+          {"duration", 12},
+          {"thumbUrl", kCoverKey},
+          {"thumbSize", sizeof kPixelPng},
+          {"thumbWidth", 1},
+          {"thumbHeight", 1}});
+    post(bob, MessageType::SOUND, "", {{"url", kVoiceKey}, {"second", 5}, {"translation", "好的，周六见"}});
+    post(alice, MessageType::TEXT, "这张拍得真好！",
+         {{"replyMsgId", photo},
+          {"reply",
+           {{"id", photo},
+            {"uid", std::to_string(bob)},
+            {"nickName", "Bob"},
+            {"type", static_cast<int>(MessageType::IMG)},
+            {"canCallback", 1},
+            {"gapCount", 3},
+            {"body", "[图片] 山顶的风景"}}}});
+    const auto oops = text(bob, "发错了");
+    SQLite::Statement recall(connection, "UPDATE messages SET status = 1 WHERE id = ?");
+    recall.bind(1, oops);
+    recall.exec();
+    for (const auto& [message, user, kind] :
+         {std::tuple{link, bob, ReactionType::THUMBS_UP}, std::tuple{photo, alice, ReactionType::HEART},
+          std::tuple{photo, bob, ReactionType::HEART}})
+        MessageStore().toggleReaction(connection, message, user, std::string(kind), at);
+    text(bob, "周六见！");
+}
+
 } // namespace
 
-bool DemoSeed::apply(Database& database) const {
+bool DemoSeed::apply(Database& database, ObjectStore& objects) const {
     const SeedStore seeds;
     if (database.withConnection(
             [&](SQLite::Database& connection) { return seeds.isApplied(connection, kName); }))
@@ -74,7 +149,7 @@ bool DemoSeed::apply(Database& database) const {
         const Id alice = insert(kPeople[0], UserType::CUSTOMER, hashes[0]);
         const Id bob = insert(kPeople[1], UserType::CUSTOMER, hashes[1]);
         const Id carol = insert(kPeople[2], UserType::CUSTOMER, hashes[2]);
-        insert(kRobot, UserType::ROBOT, std::nullopt);
+        const Id robot = insert(kRobot, UserType::ROBOT, std::nullopt);
 
         const Id aliceBob = seeds.befriend(connection, alice, bob, now);
         seeds.befriend(connection, alice, carol, now);
@@ -91,6 +166,47 @@ bool DemoSeed::apply(Database& database) const {
         seeds.postText(connection, group, alice, "好呀，周六早上八点出发。", now - 39 * kMinute);
         seeds.postText(connection, aliceBob, bob, "今天的会议改到下午三点。", now - 30 * kMinute);
         seeds.postText(connection, aliceBob, alice, "收到，谢谢提醒。", now - 29 * kMinute);
+
+        const auto put = [&](std::string_view key, Id owner, std::string_view type, std::string_view bytes) {
+            seeds.putObject(connection, objects.fileOf(key), key, owner, type, bytes, now);
+        };
+        put(kPhotoKey, bob, "image/png",
+            std::string_view(reinterpret_cast<const char*>(kPixelPng), sizeof kPixelPng));
+        put(kCoverKey, alice, "image/png",
+            std::string_view(reinterpret_cast<const char*>(kPixelPng), sizeof kPixelPng));
+        put(kFileKey, alice, "text/plain", kNotes);
+        put(kVideoKey, alice, "video/mp4", "demo video placeholder");
+        put(kVoiceKey, bob, "audio/webm", "demo voice placeholder");
+        privateHistory(connection, seeds, aliceBob, alice, bob, now - 20 * kMinute);
+
+        const Id ai = seeds.createAiRoom(connection, alice, robot, now);
+        const auto question =
+            seeds.post(connection, ai, alice, MessageType::AI_CHAT, "用一句话介绍岚讯",
+                       {{"userIds", {std::to_string(robot)}},
+                        {"businessCode", 1},
+                        {"robotInfo",
+                         {{"userId", std::to_string(robot)}, {"nickname", kRobot.nickname}, {"avatar", ""}}}},
+                       now - 5 * kMinute);
+        seeds.post(connection, ai, robot, MessageType::AI_CHAT_REPLY, "岚讯是一个桌面即时通讯客户端。",
+                   {{"status", 2},
+                    {"reasoningContent", ""},
+                    {"reply",
+                     {{"id", question},
+                      {"uid", std::to_string(alice)},
+                      {"nickName", "Alice"},
+                      {"type", static_cast<int>(MessageType::AI_CHAT)},
+                      {"canCallback", 1},
+                      {"gapCount", 0},
+                      {"body", "用一句话介绍岚讯"}}}},
+                   now - 5 * kMinute + 1000);
+
+        // Alice reads everything but keeps the group pinned and the chat with Carol muted.
+        const ChatStore chats;
+        for (const Id room : {group, aliceBob, ai})
+            chats.markRead(connection, alice, room);
+        chats.setPin(connection, alice, group, true, now);
+        if (const auto aliceCarol = chats.directRoom(connection, alice, carol))
+            chats.setShield(connection, alice, *aliceCarol, true);
         return true;
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "oss/object_store.h"
 #include "storage/database.h"
 
 #include <string>
@@ -7,8 +8,9 @@
 
 namespace lumivale::server {
 
-// The demo world used by `make run` and the tests: three friends, a group of all three with some
-// history, and an AI robot. Created once; later starts leave it (and any change to it) alone.
+// The demo world used by `make run` and the tests: three friends with a long private history of every
+// kind, a group of all three, an AI robot with its room, and the objects the messages refer to. Created once;
+// later starts leave it (and any change to it) alone.
 class DemoSeed {
 public:
     static constexpr std::string_view kName = "demo";
@@ -19,7 +21,7 @@ public:
         : m_password(std::move(password)) {}
 
     // Answers whether the world was created by this call.
-    bool apply(Database& database) const;
+    bool apply(Database& database, ObjectStore& objects) const;
 
 private:
     std::string m_password;

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "model/chat_room_role.h"
+#include "model/message_type.h"
 #include "model/room_type.h"
 
 #include <SQLiteCpp/Database.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <filesystem>
 #include <string_view>
 
 namespace lumivale::server {
@@ -29,6 +32,14 @@ public:
                    std::int64_t now) const;
     void postText(SQLite::Database& connection, Id room, Id from, std::string_view content,
                   std::int64_t sendTime) const;
+    // Any message, with the members' conversations brought up to it; answers its id.
+    Id post(SQLite::Database& connection, Id room, Id from, MessageType type, std::string_view content,
+            const nlohmann::json& body, std::int64_t sendTime) const;
+    // A room of a user and a robot.
+    Id createAiRoom(SQLite::Database& connection, Id user, Id robot, std::int64_t now) const;
+    // An object file with its row; the file is written at once (the seed runs before serving).
+    void putObject(SQLite::Database& connection, const std::filesystem::path& file, std::string_view key,
+                   Id owner, std::string_view contentType, std::string_view bytes, std::int64_t now) const;
 };
 
 } // namespace lumivale::server

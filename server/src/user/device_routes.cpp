@@ -41,12 +41,9 @@ Response devices(UserServices& services, const Request& request) {
 }
 
 std::vector<std::string> userAgentsOf(const Request& request) {
-    nlohmann::json body;
-    try {
-        body = nlohmann::json::parse(request.body());
-    } catch (const nlohmann::json::exception&) {
-        throw paramError("请求体不是合法的 JSON");
-    }
+    // Depth-limited: a deeply nested body cannot exhaust the stack.
+    const auto parsed = request.jsonBody();
+    const auto& body = parsed.value();
     const auto field = body.is_object() ? body.find("userAgent") : body.end();
     if (field == body.end() || field->is_null())
         throw paramError("缺少参数 userAgent");

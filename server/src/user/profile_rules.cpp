@@ -25,10 +25,30 @@ std::size_t characters(std::string_view text) {
     return count;
 }
 
+// Code points that change how the text around them is shown, or show as nothing, so one user could
+// pass as another: C0/C1 controls, bidirectional overrides and isolates, zero-width and filler
+// characters. Joiners (U+200C, U+200D) stay: scripts and emoji need them.
+bool isDeceptive(char32_t c, bool allowNewline) {
+    if (c == '\n')
+        return !allowNewline;
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0xAD || c == 0x061C || c == 0x115F || c == 0x1160 ||
+           c == 0x180E || c == 0x200B || c == 0x200E || c == 0x200F || (c >= 0x2028 && c <= 0x202E) ||
+           (c >= 0x2060 && c <= 0x206F) || c == 0x3164 || c == 0xFEFF || c == 0xFFA0 ||
+           (c >= 0xFFF9 && c <= 0xFFFB);
+}
+
+// The body is valid UTF-8 once parsed, so lead bytes tell each sequence's length.
 bool hasControl(std::string_view text, bool allowNewline) {
-    for (const unsigned char c : text)
-        if ((c < 0x20 && !(allowNewline && c == '\n')) || c == 0x7F)
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length && i + k < text.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        if (isDeceptive(c, allowNewline))
             return true;
+        i += length;
+    }
     return false;
 }
 

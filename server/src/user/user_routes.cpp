@@ -135,23 +135,21 @@ Response passwordByOld(UserServices& services, const Request& request) {
     if (oldPassword == newPassword)
         throw paramError("参数 newPassword：新旧密码相同");
 
-    const std::vector<std::string> subjects{
-        SignInThrottle::accountSubject(fmt::format("#{}", session.userId))};
-    const auto own = services.database.withConnection([&](SQLite::Database& connection) {
-        services.throttle.check(connection, subjects);
-        return addressesOf(services, connection, session.userId);
-    });
+    // The same budget as signing in to this account from this address.
+    const auto attempt =
+        SignInThrottle::attempt(fmt::format("id:{}", session.userId), request.remoteAddress());
+    const auto own = services.database.withConnection(
+        [&](SQLite::Database& connection) { return addressesOf(services, connection, session.userId); });
     if (!own.passwordHash)
         throw paramError("参数 oldPassword：账号尚未设置密码，请用验证码修改");
-    if (!verifyPassword(oldPassword, *own.passwordHash)) {
-        services.database.transaction(
-            [&](SQLite::Database& connection) { services.throttle.recordFailure(connection, subjects); });
+    const auto reservation = services.database.transaction(
+        [&](SQLite::Database& connection) { return services.throttle.reserve(connection, attempt); });
+    if (!verifyPassword(oldPassword, *own.passwordHash))
         throw paramError("参数 oldPassword：原密码错误");
-    }
     const auto hash = hashPassword(newPassword);
     std::vector<std::int64_t> ended;
     services.database.transaction([&](SQLite::Database& connection) {
-        services.throttle.clear(connection, subjects.front());
+        services.throttle.succeeded(connection, attempt, reservation);
         ended = storePassword(services, session, connection, hash);
     });
     services.hub.endSessions(ended, ResultCode::TOKEN_EXPIRED_ERR);
@@ -192,9 +190,9 @@ RouteTable userRoutes(UserServices& services) {
         {restinio::http_method_get(), "/user/info/code/:address",
          [&s](const Request& r) { return bindCode(s, r); }},
         {restinio::http_method_put(), "/user/info/pwd/:way",
-         [&s](const Request& r) { return passwordByCode(s, r); }},
+         [&s](const Request& r) { return passwordByCode(s, r); }, kJsonBodyLimit, true},
         {restinio::http_method_put(), "/user/info/pwd",
-         [&s](const Request& r) { return passwordByOld(s, r); }},
+         [&s](const Request& r) { return passwordByOld(s, r); }, kJsonBodyLimit, true},
         {restinio::http_method_put(), "/user/info/email",
          [&s](const Request& r) { return changeAddress(s, r, CodeChannel::EMAIL); }},
         {restinio::http_method_put(), "/user/info/phone",

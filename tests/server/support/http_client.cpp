@@ -58,7 +58,7 @@ std::optional<std::string> HttpResponse::header(std::string_view name) const {
 
 HttpResponse HttpClient::request(std::string_view method, std::string_view target, const Headers& headers,
                                  std::string_view body) const {
-    TcpConnection connection(m_host, m_port);
+    TcpConnection connection(m_host, m_port, TcpConnection::kDefaultTimeout, m_source);
     std::string head = std::string(method) + " " + std::string(target) + " HTTP/1.1\r\nHost: " + m_host +
                        ":" + std::to_string(m_port) + "\r\nConnection: close\r\n";
     for (const auto& [name, value] : headers)

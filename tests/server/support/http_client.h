@@ -30,9 +30,11 @@ HttpResponse parseResponseHead(std::string_view head);
 // Throws TransportError when the service drops the connection instead of answering.
 class HttpClient {
 public:
-    HttpClient(std::string host, std::uint16_t port)
+    // `source`: the local address to connect from, when not empty (see TcpConnection).
+    HttpClient(std::string host, std::uint16_t port, std::string source = {})
         : m_host(std::move(host))
-        , m_port(port) {}
+        , m_port(port)
+        , m_source(std::move(source)) {}
 
     HttpResponse request(std::string_view method, std::string_view target, const Headers& headers = {},
                          std::string_view body = {}) const;
@@ -47,6 +49,7 @@ public:
 private:
     std::string m_host;
     std::uint16_t m_port;
+    std::string m_source;
 };
 
 } // namespace lumivale::test

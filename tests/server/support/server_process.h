@@ -27,6 +27,7 @@ public:
     ServerProcess& operator=(const ServerProcess&) = delete;
 
     std::uint16_t port() const { return m_port; }
+    pid_t pid() const { return m_pid; }
     HttpClient client() const { return HttpClient("127.0.0.1", m_port); }
 
     // Sends `signal` and waits for the exit; answers the exit code, or nothing when the child did not

@@ -17,9 +17,19 @@ std::string lastError(std::string_view what) {
     return std::string(what) + ": " + std::strerror(errno);
 }
 
+bool bindSource(int socket, const std::string& source) {
+    if (source.empty())
+        return true;
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    return inet_pton(AF_INET, source.c_str(), &local.sin_addr) == 1 &&
+           bind(socket, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0;
+}
+
 } // namespace
 
-TcpConnection::TcpConnection(const std::string& host, std::uint16_t port, std::chrono::milliseconds timeout) {
+TcpConnection::TcpConnection(const std::string& host, std::uint16_t port, std::chrono::milliseconds timeout,
+                             const std::string& source) {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -30,10 +40,10 @@ TcpConnection::TcpConnection(const std::string& host, std::uint16_t port, std::c
     m_socket = socket(found->ai_family, found->ai_socktype, found->ai_protocol);
     const timeval limit{static_cast<time_t>(timeout.count() / 1000),
                         static_cast<suseconds_t>((timeout.count() % 1000) * 1000)};
-    const bool ready = m_socket >= 0 &&
-                       setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit) == 0 &&
-                       setsockopt(m_socket, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit) == 0 &&
-                       connect(m_socket, found->ai_addr, found->ai_addrlen) == 0;
+    const bool ready =
+        m_socket >= 0 && setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit) == 0 &&
+        setsockopt(m_socket, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit) == 0 &&
+        bindSource(m_socket, source) && connect(m_socket, found->ai_addr, found->ai_addrlen) == 0;
     const auto error = lastError("connect to " + host + ":" + std::to_string(port));
     freeaddrinfo(found);
     if (!ready) {

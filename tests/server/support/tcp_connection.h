@@ -21,8 +21,9 @@ class TcpConnection {
 public:
     static constexpr std::chrono::seconds kDefaultTimeout{10};
 
+    // `source`: the local IPv4 address to connect from (any of 127/8 on loopback), when not empty.
     TcpConnection(const std::string& host, std::uint16_t port,
-                  std::chrono::milliseconds timeout = kDefaultTimeout);
+                  std::chrono::milliseconds timeout = kDefaultTimeout, const std::string& source = {});
     ~TcpConnection();
 
     TcpConnection(const TcpConnection&) = delete;

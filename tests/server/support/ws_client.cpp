@@ -5,12 +5,13 @@
 namespace lumivale::test {
 
 WsClient::WsClient(const std::string& host, std::uint16_t port, std::string_view target,
-                   std::chrono::milliseconds timeout)
+                   std::chrono::milliseconds timeout, std::string_view extraHeaders)
     : m_connection(host, port, timeout) {
     m_connection.sendAll("GET " + std::string(target) + " HTTP/1.1\r\nHost: " + host + ":" +
                          std::to_string(port) +
                          "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                         "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+                         "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n" +
+                         std::string(extraHeaders) + "\r\n");
     std::size_t headEnd = std::string::npos;
     while ((headEnd = m_buffer.find("\r\n\r\n")) == std::string::npos)
         if (!m_connection.receiveSome(m_buffer))

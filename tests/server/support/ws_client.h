@@ -37,11 +37,14 @@ public:
         std::string payload;
     };
 
+    // `extraHeaders`: whole header lines, each ending in CRLF.
     WsClient(const std::string& host, std::uint16_t port, std::string_view target,
-             std::chrono::milliseconds timeout = std::chrono::seconds(5));
+             std::chrono::milliseconds timeout = std::chrono::seconds(5), std::string_view extraHeaders = {});
 
     void sendText(std::string_view text) { sendFrame(kText, text); }
     void sendFrame(std::uint8_t opcode, std::string_view payload);
+    // Bytes as they are, for frames no well-behaved client would send.
+    void sendRaw(std::string_view bytes) { m_connection.sendAll(bytes); }
 
     // The next frame; nothing once the service has closed the connection.
     std::optional<Frame> next();

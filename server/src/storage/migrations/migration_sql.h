@@ -8,5 +8,6 @@ namespace lumivale::server::migrations {
 extern const std::string_view kInitialSchema;
 extern const std::string_view kAccountsSchema;
 extern const std::string_view kObjectStoreSchema;
+extern const std::string_view kChatSchema;
 
 } // namespace lumivale::server::migrations
