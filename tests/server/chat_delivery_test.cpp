@@ -99,9 +99,9 @@ TEST(ChatDeliveryTest, AKilledServiceKeepsEveryAcknowledgedMessageOnceAndARetryF
     {
         ServerProcess server(data, log, {"--seed", "demo"});
         token = signIn(server);
-        for (const auto& contact : server.client()
-                                       .get("/api/chat/contact/page?pageSize=10", {{"Authorization", token}})
-                                       .json()["data"]["list"])
+        const auto contacts =
+            server.client().get("/api/chat/contact/page?pageSize=10", {{"Authorization", token}}).json();
+        for (const auto& contact : contacts["data"]["list"])
             if (contact["type"] == 2)
                 room = contact["roomId"];
         ASSERT_NE(room, 0);

@@ -34,7 +34,8 @@ protected:
     }
     // The record of one message in the caller's newest page.
     json seen(const std::string& token, std::int64_t room, std::int64_t id) {
-        for (const auto& record : page(token, room)["list"])
+        const auto newest = page(token, room);
+        for (const auto& record : newest["list"])
             if (record["message"]["id"] == id)
                 return record;
         return nullptr;
