@@ -69,7 +69,7 @@ try {
   const latencies = []
   let pushed = 0
   const sockets = await Promise.all(tokens.map((token, index) => new Promise((resolve, reject) => {
-    const socket = new WebSocket(`ws://127.0.0.1:${service.port}/ws/?token=${encodeURIComponent(token)}`)
+    const socket = new WebSocket(`ws://127.0.0.1:${service.port}/ws/?Authorization=${encodeURIComponent(token)}`)
     socket.on('open', () => resolve(socket))
     socket.on('error', reject)
     socket.on('message', (text) => {
