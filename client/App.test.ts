@@ -50,10 +50,20 @@ describe('application shell', () => {
     expect(document.getElementById(BOOT_PLACEHOLDER_ID)).toBeNull()
   })
 
-  it('starts the system-constant load and the platform detection', async () => {
+  it('starts the system-constant load and the platform detection after the first page\'s frame', async () => {
+    const frames: FrameRequestCallback[] = []
+    vi.stubGlobal('requestAnimationFrame', (callback: FrameRequestCallback) => frames.push(callback))
+    vi.spyOn(document, 'visibilityState', 'get').mockReturnValue('visible')
+    // A slow first mount must not let the frame deadline pass unseen.
+    vi.useFakeTimers({ toFake: ['setTimeout'] })
     await mountAt('/login')
+    expect(fetch).not.toHaveBeenCalled()
+    expect(document.getElementById(BOOT_PLACEHOLDER_ID)).toBeNull()
+    frames.forEach(callback => callback(performance.now()))
+    vi.runAllTimers()
+    vi.useRealTimers()
+    await vi.waitFor(() => expect(localStorage.getItem('osType')).toBe('web'))
     expect(fetch).toHaveBeenCalledWith(expect.stringMatching(/\/res\/system\/constant$/), expect.anything())
-    expect(localStorage.getItem('osType')).toBe('web')
   })
 
   it.each(['/', '/LOGIN', '/login/', '/no/such/page'])('%s reaches the sign-in page while signed out', async (path) => {

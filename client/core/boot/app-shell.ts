@@ -1,5 +1,5 @@
 import { storeToRefs } from 'pinia'
-import { onMounted, onUnmounted, watch } from 'vue'
+import { nextTick, onMounted, onUnmounted, watch } from 'vue'
 import { useRouter } from 'vue-router'
 import { invoke, isDesktopHost } from '@/desktop/host'
 import { startDesktopDocument } from '@/desktop/window/document-start'
@@ -12,6 +12,7 @@ import { windowsVersion } from '../setting/windows-version'
 import { initTheme } from '../theme/engine'
 import { provideUserSession } from '../user/session-provider'
 import { useUserStore } from '../user/store'
+import { afterFirstFrame } from './first-frame'
 import { removeBootPlaceholder } from './placeholder'
 
 /** Documents without a push channel: the popup, extensions and, on the desktop, sign-in and the settings window. */
@@ -36,17 +37,21 @@ function followWindows10Shadow(): void {
   }, { immediate: true })
 }
 
-/** Everything a document starts once its root component has mounted, and stops when it unmounts. */
+/**
+ * Everything a document starts once its root component has mounted, and stops when it unmounts.
+ * Only what the first page's look needs runs before it is shown; the placeholder stays until then,
+ * and requests to the host and the service wait until the page has been painted.
+ */
 export function useAppShell(): void {
   const setting = useSettingStore()
   const user = useUserStore()
   const router = useRouter()
   const stops: Array<() => void> = []
+  let unmounted = false
   // Before any child component can send a request.
   provideUserSession()
 
   onMounted(async () => {
-    removeBootPlaceholder()
     const { settingPage, isThemeChangeLoad } = storeToRefs(setting)
     stops.push(initTheme({ settingPage, isThemeChangeLoad }).dispose)
     if (isDesktopHost())
@@ -54,10 +59,17 @@ export function useAppShell(): void {
     setting.trackWidthClass()
     stops.push(trackChatVisibility())
     stops.push(setting.shortcutManager.initShortcuts())
+    // A refused first navigation must not leave the placeholder up.
+    await router.isReady().catch(() => {})
+    await nextTick()
+    removeBootPlaceholder()
+    await afterFirstFrame()
+    // A shell gone before its first frame starts nothing.
+    if (unmounted)
+      return
     void user.restoreSession()
     void setting.loadSystemConstant()
     await setting.detectPlatform()
-    await router.isReady()
     const path = router.currentRoute.value.path
     const desktop = isDesktopHost()
     if (!isUnder(path, '/msg'))
@@ -72,6 +84,7 @@ export function useAppShell(): void {
   })
 
   onUnmounted(() => {
+    unmounted = true
     stops.splice(0).forEach(stop => stop())
   })
 }
