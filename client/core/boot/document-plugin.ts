@@ -12,15 +12,19 @@ import { bootScriptText } from './root-class.ts'
 
 const meta = (attrs: Record<string, string>): HtmlTagDescriptor => ({ tag: 'meta', attrs, injectTo: 'head' })
 
+// The window colours live here, before any stylesheet loads, so the placeholder and the page that
+// replaces it paint the same background.
 const placeholderStyle = `
+:root { --window-bg: #f5f6fa; --window-radius: 10px; --window-border: rgba(15, 23, 42, 0.12); }
+:root.dark { --window-bg: #18181c; --window-border: rgba(255, 255, 255, 0.1); }
 #${BOOT_PLACEHOLDER_ID} {
   position: fixed; inset: 0; z-index: 9999;
   display: flex; flex-direction: column; align-items: center; justify-content: center; gap: 16px;
-  background: #fff; color: ${BRAND_COLOR};
+  background: var(--window-bg); color: ${BRAND_COLOR};
   font: 600 22px/1.4 system-ui, "PingFang SC", "Microsoft YaHei", "Noto Sans CJK SC", sans-serif;
   letter-spacing: 4px;
 }
-.dark #${BOOT_PLACEHOLDER_ID} { background: #121212; }
+:root.desktop:not([data-window-opaque='true']) #${BOOT_PLACEHOLDER_ID} { border-radius: var(--window-radius); }
 #${BOOT_PLACEHOLDER_ID} img { width: 88px; height: 88px; }
 `
 
