@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <thread>
 
 using namespace lumivale::test;
@@ -14,6 +15,7 @@ namespace {
 
 constexpr std::string_view kSecondDevice =
     "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0 Safari/537.36";
+constexpr int kText = 1, kRecall = 2, kImage = 3, kFile = 4, kSound = 5, kVideo = 6;
 constexpr int kMessagePush = 1;
 constexpr int kRecallPush = 3;
 constexpr int kDeletePush = 8;
@@ -229,14 +231,28 @@ TEST_F(ChatMessageTest, TheSameClientIdStoresOneMessageAndPushesItOnce) {
     EXPECT_EQ(pushed, (std::vector<std::string>{"temp_42_7", "temp_43_1"}));
 }
 
+// The demo history also shows every kind the timeline draws, and each object it names can be fetched.
 TEST_F(ChatMessageTest, PagesWalkTheWholeHistoryNewestFirstWithoutGapsOrRepeats) {
     std::vector<std::int64_t> ids;
+    std::set<int> kinds;
+    std::set<std::string> objectKeys;
+    std::set<std::string> bodyParts;
     json current = page(world.alice, world.aliceBob);
     ASSERT_EQ(current["list"].size(), 20u);
     for (;;) {
         std::vector<std::int64_t> pageIds;
-        for (const auto& record : current["list"])
-            pageIds.push_back(record["message"]["id"]);
+        for (const auto& record : current["list"]) {
+            const auto& message = record["message"];
+            pageIds.push_back(message["id"]);
+            kinds.insert(message["type"].get<int>());
+            const auto body = message.value("body", json::object());
+            for (const auto* field : {"url", "thumbUrl"})
+                if (body.contains(field))
+                    objectKeys.insert(body[field].get<std::string>());
+            for (const auto* part : {"mentionList", "reply", "urlContentMap"})
+                if (body.contains(part))
+                    bodyParts.insert(part);
+        }
         EXPECT_TRUE(std::is_sorted(pageIds.begin(), pageIds.end()));
         if (!ids.empty() && !pageIds.empty()) {
             EXPECT_LT(pageIds.back(), ids.front());
@@ -248,6 +264,14 @@ TEST_F(ChatMessageTest, PagesWalkTheWholeHistoryNewestFirstWithoutGapsOrRepeats)
     }
     EXPECT_GE(ids.size(), 60u);
     EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+    for (const int kind : {kText, kRecall, kImage, kFile, kSound, kVideo})
+        EXPECT_TRUE(kinds.contains(kind)) << "no message of type " << kind;
+    EXPECT_EQ(bodyParts, (std::set<std::string>{"mentionList", "reply", "urlContentMap"}));
+    for (const auto& key : objectKeys) {
+        const auto object = world.service.get("/oss/" + key);
+        EXPECT_EQ(object.status, 200) << key;
+        EXPECT_FALSE(object.body.empty()) << key;
+    }
 
     const auto refused = world.service.call(
         "GET", "/api/chat/message/page?roomId=" + std::to_string(world.aliceBob), world.carol);

@@ -31,6 +31,9 @@ public:
                         const nlohmann::json& body = nullptr,
                         std::string_view userAgent = "test-agent") const;
 
+    // A plain GET, for what is not an envelope (stored objects).
+    HttpResponse get(std::string_view path) const { return m_server->client().get(path); }
+
     // Signs in with a password and answers the token; throws when refused.
     std::string signIn(std::string_view account, std::string_view password = kDemoPassword,
                        std::string_view userAgent = "test-agent") const;
