@@ -1,4 +1,4 @@
-import { defineConfig, presetIcons, presetWind3 } from 'unocss'
+import { defineConfig, presetIcons, presetWind3, transformerDirectives } from 'unocss'
 
 export default defineConfig({
   presets: [
@@ -9,8 +9,11 @@ export default defineConfig({
       // An icon is an empty element; inline it would have no size outside a flex box.
       extraProperties: { 'display': 'inline-block', 'vertical-align': 'middle' },
       collections: {
-        solar: () => import('@iconify-json/solar/icons.json').then(icons => icons.default),
+        'solar': () => import('@iconify-json/solar/icons.json').then(icons => icons.default),
+        'fluent-emoji': () => import('@iconify-json/fluent-emoji/icons.json').then(icons => icons.default),
       },
     }),
   ],
+  // `@apply` in plain style sheets: large icons ride in the lazily loaded sheets that use them.
+  transformers: [transformerDirectives()],
 })

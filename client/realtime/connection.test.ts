@@ -52,6 +52,19 @@ describe('wS_SYNC', () => {
     expect(synced).toEqual(expected)
   })
 
+  it('a restart that closes a dropped channel first still re-synchronises', async () => {
+    const synced: unknown[] = []
+    eventBus.on(BusEvent.WS_SYNC, payload => synced.push(payload))
+    const scripted = scriptedAdapter()
+    const connection = createConnection(false, () => scripted.adapter)
+    await connection.connect('ws://x/')
+    scripted.drop()
+    vi.advanceTimersByTime(5000)
+    await connection.disconnect()
+    expect(await connection.connect('ws://x/')).toBe(true)
+    expect(synced).toEqual([{ lastDisconnectTime: 1_000_000, reconnectTime: 1_005_000 }])
+  })
+
   it('a failed connect ends closed', async () => {
     vi.spyOn(console, 'error').mockImplementation(() => {})
     const scripted = scriptedAdapter()

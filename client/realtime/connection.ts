@@ -40,8 +40,9 @@ export function createConnection(useHost: boolean, createAdapter: AdapterFactory
     const next = createAdapter(transportIsHost)
     adapter = next
     next.onStatusChange((changed) => {
+      const wasUp = isConnected(status.value)
       status.value = changed
-      if (changed === ChannelStatus.CLOSE || changed === ChannelStatus.SAFE_CLOSE)
+      if (wasUp && (changed === ChannelStatus.CLOSE || changed === ChannelStatus.SAFE_CLOSE))
         lastDisconnectTime.value = Date.now()
     })
     next.onError((error) => {
@@ -65,9 +66,13 @@ export function createConnection(useHost: boolean, createAdapter: AdapterFactory
   }
 
   async function disconnect(): Promise<void> {
+    // Closing a channel that is already down keeps the time it went down: a restart closes first,
+    // and the reconnection must still count from the real drop.
+    const wasUp = isConnected(status.value)
     if (adapter) {
       await adapter.disconnect().catch(() => {})
-      lastDisconnectTime.value = Date.now()
+      if (wasUp)
+        lastDisconnectTime.value = Date.now()
     }
     status.value = ChannelStatus.SAFE_CLOSE
   }

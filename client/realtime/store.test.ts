@@ -84,6 +84,18 @@ describe('ws store', () => {
     FakeSocket.opened[0].onmessage?.({ data: '{"code":40007,"message":"expired"}' })
     expect(user.isLogin).toBe(false)
   })
+
+  it('a received frame is dispatched to its kind\'s list, and the lists empty on reset', async () => {
+    signIn()
+    const ws = useWsStore()
+    const connected = ws.initDefault(() => ws.onMessage())
+    await vi.advanceTimersByTimeAsync(0)
+    await connected
+    FakeSocket.opened[0].onmessage?.({ data: '{"data":{"type":10,"data":{"roomId":3,"pinTime":5}}}' })
+    expect(ws.wsMsgList.pinContactMsg).toEqual([{ roomId: 3, pinTime: 5 }])
+    ws.resetMsgList()
+    expect(ws.wsMsgList.pinContactMsg).toEqual([])
+  })
 })
 
 describe('reload throttle', () => {

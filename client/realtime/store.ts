@@ -1,4 +1,5 @@
 import type { Connection } from './connection'
+import type { WsMsgList } from './dispatch'
 import { ElNotification } from 'element-plus'
 import { defineStore } from 'pinia'
 import { computed, ref, shallowRef } from 'vue'
@@ -13,10 +14,9 @@ import { onSignOutReset } from '@/core/user/sign-out-resets'
 import { useUserStore } from '@/core/user/store'
 import { isDesktopHost } from '@/desktop/host'
 import { createConnection, isConnected } from './connection'
+import { createDispatcher } from './dispatch'
 import { parseFrame } from './frame'
 import 'element-plus/es/components/notification/style/css'
-
-type WsMsgList = Record<PushListKey, unknown[]>
 
 function emptyLists(): WsMsgList {
   return Object.fromEntries(Object.values(PushListKey).map(key => [key, []])) as unknown as WsMsgList
@@ -32,8 +32,9 @@ export const useWsStore = defineStore('ws', () => {
   const status = computed(() => manager.value?.status.value ?? ChannelStatus.CLOSE)
   const isNewMsg = computed(() => wsMsgList.value.newMsg.length > 0)
 
-  /** Frames later handed to dispatch; until then parsed and checked. */
-  let dispatchFrame: (frame: NonNullable<ReturnType<typeof parseFrame>>) => void = () => {}
+  /** The notification rule of new messages and friend applications, set by its owner. */
+  let notify: (push: { type: number, data: unknown }) => void = () => {}
+  const processWsMessage = createDispatcher({ lists: () => wsMsgList.value, notify: push => notify(push) })
 
   async function close(ask = true): Promise<void> {
     if (ask && !await confirmed('是否断开会话？', '提示', { confirmButtonClass: 'el-button--danger' }))
@@ -68,7 +69,7 @@ export const useWsStore = defineStore('ws', () => {
     manager.value?.onMessage((text) => {
       const frame = parseFrame(text)
       if (frame && checkEnvelope(frame))
-        dispatchFrame(frame)
+        processWsMessage(frame)
     })
   }
 
@@ -85,18 +86,22 @@ export const useWsStore = defineStore('ws', () => {
     eventBus.emit(BusEvent.CHAT_WS_RELOAD, undefined)
   }
 
-  function setDispatch(handler: typeof dispatchFrame): void {
-    dispatchFrame = handler
+  function setNotifier(rule: typeof notify): void {
+    notify = rule
+  }
+
+  function resetMsgList(): void {
+    wsMsgList.value = emptyLists()
   }
 
   function resetStore(): void {
     void close(false)
     manager.value?.dispose()
-    wsMsgList.value = emptyLists()
+    resetMsgList()
     manager.value = undefined
   }
 
-  return { manager, status, wsMsgList, isNewMsg, initDefault, onMessage, send, sendHeart, close, reload, resetStore, setDispatch }
+  return { manager, status, wsMsgList, isNewMsg, initDefault, onMessage, send, sendHeart, close, reload, resetStore, processWsMessage, resetMsgList, setNotifier }
 })
 
 // The channel belongs to the signed-in user.

@@ -2,11 +2,11 @@ import { useDebounceFn } from '@vueuse/core'
 import { onActivated, onDeactivated, onMounted, watch } from 'vue'
 import { useRoute } from 'vue-router'
 import { getApplyUnRead } from '@/core/api/friend'
+import { useChatStore } from '@/core/chat/store'
 import { ResultCode } from '@/core/constants/result-code'
 import { isUnder } from '@/core/router/routes'
 import { useUserStore } from '@/core/user/store'
 import { useWsStore } from '@/realtime/store'
-import { useChatStore } from '@/stores/chat'
 
 /**
  * The counts behind the navigation badges. The unread friend-application count is asked again on
@@ -43,6 +43,8 @@ export function useMenuBadges(pushDebounceMs = 0) {
 
   /** The count shown on a menu entry's badge; 0 hides it. */
   function badgeOf(path: string): number {
+    if (path === '/')
+      return chat.unReadCount
     return path === '/friend' ? chat.applyUnReadCount : 0
   }
 

@@ -1,10 +1,11 @@
 import { describe, expect, it } from 'vitest'
 import contract from '../../../contract/enums.json'
+import { ChatApplyStatusType } from './friend'
 import { MessageType } from './message'
-import { ClientFrameType, PushType } from './push'
+import { ClientFrameType, MemberChangeType, PushType } from './push'
 import { ResultCode, resultMessageMap } from './result-code'
-import { ChatRoomRoleEnum, RoomType } from './room'
-import { CodeTargetType, Gender, UserType } from './user'
+import { ChatRoomRoleEnum, InvitePermission, RoomType } from './room'
+import { ChatOfflineType, CodeTargetType, Gender, UserType } from './user'
 
 // The enumerations the service shares, checked against the contract the service's own test reads.
 const clientTables: Record<string, object> = {
@@ -17,6 +18,10 @@ const clientTables: Record<string, object> = {
   Gender,
   UserType,
   CodeTargetType,
+  ChatOfflineType,
+  InvitePermission,
+  MemberChangeType,
+  ChatApplyStatusType,
 }
 
 const contractTables: Record<string, Record<string, number | string>> = contract.enums

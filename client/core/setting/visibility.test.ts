@@ -1,14 +1,14 @@
 import type { Router } from 'vue-router'
 import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, beforeEach, describe, expect, it } from 'vitest'
-import { useChatStore } from '@/stores/chat'
+import { useChatStore } from '@/core/chat/store'
 import { setAppRouter } from '../router/current'
 import { trackChatVisibility } from './visibility'
 
 let visibility: DocumentVisibilityState = 'visible'
 
 function showRoute(path: string): void {
-  setAppRouter({ currentRoute: { value: { path } } } as unknown as Router)
+  setAppRouter({ currentRoute: { value: { path } }, afterEach: () => () => {} } as unknown as Router)
 }
 
 function changeVisibility(state: DocumentVisibilityState): void {

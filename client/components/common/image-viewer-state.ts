@@ -1,0 +1,18 @@
+import { reactive } from 'vue'
+
+interface ImageViewerState {
+  visible: boolean
+  urls: string[]
+  index: number
+  onClose?: () => void
+}
+
+/** The one image viewer of the document. */
+export const imageViewer = reactive<ImageViewerState>({ visible: false, urls: [], index: 0 })
+
+/** Shows `urls` from `index`; `onClose` runs once the viewer has closed. */
+export function openImageViewer(urls: string[], index = 0, onClose?: () => void): void {
+  if (!urls.length)
+    return
+  Object.assign(imageViewer, { visible: true, urls, index: Math.min(Math.max(index, 0), urls.length - 1), onClose })
+}
