@@ -34,7 +34,7 @@ TEST(AccessLogTest, RecordsEachAnswerWithoutSecrets) {
 
     for (const auto* line :
          {R"(GET /api/res/system/constant 200 \d+\.\d ms)", R"(POST /api/user/login/pwd/all 200 \d+\.\d ms)",
-          R"(POST /api/res/system/constant 404 \d+\.\d ms)", R"(GET /ws/ 400 \d+\.\d ms)"})
+          R"(POST /api/res/system/constant 405 \d+\.\d ms)", R"(GET /ws/ 400 \d+\.\d ms)"})
         EXPECT_TRUE(std::regex_search(text, std::regex(line))) << line << " missing from:\n" << text;
 }
 

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using namespace lumivale::server;
@@ -33,23 +35,36 @@ TEST(ConnectionLimitsTest, StalledRequestIsClosedAfterTheReadTimeout) {
     EXPECT_EQ(server.client().get("/api/res/system/constant").status, 200);
 }
 
-TEST(ConnectionLimitsTest, ConnectionsOverTheCapWaitForAFreeSlot) {
+// Past the cap a connection is closed at once, and the slot of one that closes (or was refused)
+// serves the next.
+TEST(ConnectionLimitsTest, ConnectionsOverTheCapAreClosedUntilASlotFrees) {
     TempDir dir;
     InProcessServer server(dir.path() / "data",
                            [](ServerConfig& config) { config.limits.maxConnections = 2; });
+    const auto ask = [&] {
+        TcpConnection connection("127.0.0.1", server.port(), 2s);
+        std::string received;
+        try {
+            connection.sendAll(kHealthRequest);
+            while (connection.receiveSome(received)) {
+            }
+        } catch (const TransportError&) {
+        }
+        return received;
+    };
     std::vector<std::unique_ptr<TcpConnection>> idle;
     for (int i = 0; i < 2; ++i)
         idle.push_back(std::make_unique<TcpConnection>("127.0.0.1", server.port()));
+    std::this_thread::sleep_for(200ms);
 
-    TcpConnection waiting("127.0.0.1", server.port(), 500ms);
-    waiting.sendAll(kHealthRequest);
-    std::string received;
-    EXPECT_THROW(waiting.receiveSome(received), TransportError) << "answered beyond the cap: " << received;
-
+    const auto started = std::chrono::steady_clock::now();
+    for (int refused = 0; refused < 5; ++refused)
+        EXPECT_EQ(ask(), "") << "answered beyond the cap";
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 1500ms) << "refused connections were left waiting";
     idle.pop_back();
-    while (waiting.receiveSome(received)) {
-    }
-    EXPECT_TRUE(received.starts_with("HTTP/1.1 200")) << received;
+    std::this_thread::sleep_for(200ms);
+    EXPECT_TRUE(ask().starts_with("HTTP/1.1 200"));
+    EXPECT_TRUE(ask().starts_with("HTTP/1.1 200")) << "refused connects must not use up the budget";
 }
 
 } // namespace

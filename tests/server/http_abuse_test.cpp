@@ -1,5 +1,6 @@
-// What one caller can take from the HTTP side: connections per address, the password-hashing pool,
-// and the I/O threads during a registration flood; HEAD answers wherever GET does.
+// What one caller can take from the HTTP side: connections per address (idle or upgraded to push),
+// the password-hashing pool, and the I/O threads during a registration flood; HEAD answers wherever
+// GET does.
 #include "support/live_service.h"
 #include "support/tcp_connection.h"
 
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <future>
+#include <optional>
 #include <thread>
 
 using namespace lumivale::test;
@@ -45,6 +47,28 @@ TEST(HttpAbuseTest, OneAddressCannotTakeEveryConnection) {
     EXPECT_TRUE(rawGet(service.port(), "127.0.0.1").starts_with("HTTP/1.1 200"));
 }
 
+TEST(HttpAbuseTest, SignInAnswersWithinASecondBesideIdleAndPushSocketFloods) {
+    constexpr int kIdle = 2000;
+    constexpr int kPush = 1024;
+    LiveService service([](lumivale::server::ServerConfig& config) {
+        config.push.maxPerSession = kPush;
+        config.push.maxPerUser = kPush;
+        config.push.maxPerAddress = kPush;
+    });
+    const auto token = service.signIn("alice_demo", LiveService::kDemoPassword, "flooding-device");
+    std::vector<std::unique_ptr<WsClient>> push;
+    for (int i = 0; i < kPush; ++i)
+        push.push_back(service.connectPush(token));
+    // Silent sockets from another address: they never send a request head.
+    std::vector<std::unique_ptr<TcpConnection>> idle;
+    for (int i = 0; i < kIdle; ++i)
+        idle.push_back(std::make_unique<TcpConnection>("127.0.0.1", service.port(), 2s, "127.0.0.2"));
+
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(service.signIn("bob_demo").empty());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
+}
+
 TEST(HttpAbuseTest, HeadAnswersWhereGetDoes) {
     LiveService service;
     const auto client = HttpClient("127.0.0.1", service.port());
@@ -59,6 +83,26 @@ TEST(HttpAbuseTest, HeadAnswersWhereGetDoes) {
         EXPECT_TRUE(head.starts_with("HTTP/1.1 " + std::to_string(get.status))) << target << head;
         EXPECT_NE(head.find("Content-Length: " + std::to_string(get.body.size())), std::string::npos) << head;
         EXPECT_TRUE(head.ends_with("\r\n\r\n")) << "a body came with the head: " << head;
+    }
+}
+
+TEST(HttpAbuseTest, AMethodAPathDoesNotTakeAnswers405WithWhatItTakes) {
+    LiveService service;
+    const auto client = HttpClient("127.0.0.1", service.port());
+    const struct {
+        const char* method;
+        const char* target;
+        int status;
+        std::optional<std::string> allow;
+    } cases[] = {
+        {"DELETE", kTrivial, 405, "GET, HEAD"},
+        {"GET", "/api/user/login/pwd/all", 405, "POST"},
+        {"GET", "/api/no/such/route", 404, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto response = client.request(c.method, c.target);
+        EXPECT_EQ(response.status, c.status) << c.method << " " << c.target;
+        EXPECT_EQ(response.header("Allow"), c.allow) << c.method << " " << c.target;
     }
 }
 

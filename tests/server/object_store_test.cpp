@@ -339,6 +339,46 @@ TEST_F(ObjectStoreTest, RefusesUploadsTheTokenDoesNotAllowWithTheProvidersCodes)
     }
 }
 
+TEST_F(ObjectStoreTest, EachKindTakesOnlyItsOwnFileTypes) {
+    const auto mp4 = std::string(3, '\0') + '\x18' + "ftypisom" + patternBytes(100);
+    const struct {
+        const char* kind;
+        const char* declared; // empty: none given, as large uploads arrive
+        std::string content;
+        int status;
+        const char* servedAs;
+    } cases[] = {
+        {"image", "image/png", "\x89PNG\r\n\x1a\n" + patternBytes(50), 200, "image/png"},
+        {"image", "text/html", "<script>alert(1)</script>", 403, nullptr},
+        {"image", "", patternBytes(50), 403, nullptr},
+        {"file", "application/pdf", "%PDF-1.7" + patternBytes(50), 200, "application/pdf"},
+        {"file", "image/png", "\x89PNG\r\n\x1a\n" + patternBytes(50), 403, nullptr},
+        {"video", "", mp4, 200, "video/mp4"},
+        {"video", "", patternBytes(50), 403, nullptr},
+        {"video", "application/zip", mp4, 403, nullptr},
+        {"sound", "audio/webm;codecs=opus", "\x1a\x45\xdf\xa3" + patternBytes(50), 200, "audio/webm"},
+        {"sound", "text/plain", "hello", 403, nullptr},
+        {"font", "", "wOF2" + patternBytes(50), 200, "font/woff2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " as '" + c.declared + "'");
+        const auto upload = grant(c.kind);
+        // Typed uploads go as forms, untyped ones as resumable uploads.
+        const auto response =
+            *c.declared ? formUpload(upload.token, upload.key, c.content, c.declared) : [&] {
+                const auto uploadId = initUpload(upload);
+                const auto etag = putPart(upload, uploadId, 1, c.content).json()["etag"];
+                return complete(upload, uploadId, {{"parts", {{{"etag", etag}, {"partNumber", 1}}}}});
+            }();
+        EXPECT_EQ(response.status, c.status) << response.body;
+        const auto stored = client().get("/oss/" + upload.key);
+        if (c.servedAs)
+            EXPECT_EQ(stored.header("Content-Type"), c.servedAs);
+        else
+            EXPECT_EQ(stored.status, 404);
+    }
+}
+
 TEST_F(ObjectStoreTest, ATokenKeepsOneResumableSessionAtATime) {
     const auto upload = grant("file");
     std::vector<std::string> sessions;

@@ -194,9 +194,7 @@ TEST_P(UnknownRouteTest, Answers404EnvelopeNamingIt) {
 INSTANTIATE_TEST_SUITE_P(Routes, UnknownRouteTest,
                          ::testing::Values(UnknownRoute{"UnknownPath", "GET", "/api/nothing/here?token=t",
                                                         "GET /api/nothing/here"},
-                                           UnknownRoute{"WrongMethod", "DELETE", "/api/res/system/constant",
-                                                        "DELETE /api/res/system/constant"},
-                                           UnknownRoute{"OutsideApi", "GET", "/", "GET /"},
+                                           UnknownRoute{"OutsideApi", "GET", "/nothing", "GET /nothing"},
                                            UnknownRoute{"MissingPathParam", "POST", "/api/probe/profile/",
                                                         "POST /api/probe/profile/"}),
                          [](const auto& info) { return info.param.name; });

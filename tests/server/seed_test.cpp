@@ -60,7 +60,7 @@ TEST_F(SeedTest, DemoAccountsCarryArgon2idHashesOfTheDemoPassword) {
 
     const auto users =
         query("SELECT username, email, password_hash, user_type FROM users WHERE user_type = 0 "
-              "ORDER BY username");
+              "AND password_hash IS NOT NULL ORDER BY username");
     ASSERT_EQ(users.size(), 3u);
     const std::vector<std::pair<std::string, std::string>> expected{{"alice_demo", "alice@demo.lumivale"},
                                                                     {"bob_demo", "bob@demo.lumivale"},
@@ -91,11 +91,14 @@ TEST_F(SeedTest, DemoWorldConnectsTheThreeFriendsAndARobot) {
     EXPECT_EQ(query("SELECT COUNT(*) FROM friendships f JOIN users a ON a.id = f.user_id JOIN users b ON "
                     "b.id = f.friend_id WHERE a.username LIKE '%_demo' AND b.username LIKE '%_demo'"),
               (Rows{{"6"}}));
-    EXPECT_EQ(query("SELECT COUNT(*) FROM direct_rooms d JOIN rooms r ON r.id = d.room_id WHERE r.type = 2"),
-              (Rows{{"3"}}));
+    EXPECT_EQ(
+        query("SELECT COUNT(*) FROM direct_rooms d JOIN rooms r ON r.id = d.room_id JOIN users a ON a.id = "
+              "d.user_low JOIN users b ON b.id = d.user_high WHERE r.type = 2 AND a.username LIKE '%_demo' "
+              "AND b.username LIKE '%_demo'"),
+        (Rows{{"3"}}));
     // One group of all three with exactly one owner.
     EXPECT_EQ(query("SELECT COUNT(*), SUM(m.role = 1) FROM group_rooms g JOIN room_members m ON m.room_id = "
-                    "g.room_id"),
+                    "g.room_id WHERE g.name = '岚讯演示群'"),
               (Rows{{"3", "1"}}));
     // History exists in the group, and every message comes from a member of its room.
     EXPECT_GT(

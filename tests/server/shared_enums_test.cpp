@@ -1,5 +1,9 @@
 // The enumerations the service shares with the client, against contract/enums.json, which the client's
 // own test reads too: the same enumerations, members, values and result messages on both sides.
+#include "contact/apply_status.h"
+#include "contact/chat_offline_type.h"
+#include "group/invite_permission.h"
+#include "group/member_change_type.h"
 #include "http/result_code.h"
 #include "model/chat_room_role.h"
 #include "model/code_channel.h"
@@ -43,6 +47,10 @@ const std::map<std::string, Members>& serviceTables() {
         {"Gender", members(kGenders)},
         {"UserType", members(kUserTypes)},
         {"CodeTargetType", members(kCodeChannels)},
+        {"ChatOfflineType", members(kChatOfflineTypes)},
+        {"InvitePermission", members(kInvitePermissions)},
+        {"MemberChangeType", members(kMemberChangeTypes)},
+        {"ChatApplyStatusType", members(kChatApplyStatusTypes)},
     };
     return tables;
 }

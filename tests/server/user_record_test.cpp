@@ -93,9 +93,10 @@ TEST_F(UserRecordTest, PublicProfileShowsNoPrivateFields) {
     EXPECT_EQ(call("GET", "/api/community/user/-1")["code"], 40003);
 }
 
-TEST_F(UserRecordTest, FriendApplicationBadgeStartsAtZero) {
+// The demo world leaves Alice one application to answer.
+TEST_F(UserRecordTest, FriendApplicationBadgeCountsTheSeededApplication) {
     EXPECT_EQ(call("GET", "/api/chat/user/friend/apply/unread")["data"],
-              nlohmann::json({{"unReadCount", 0}}));
+              nlohmann::json({{"unReadCount", 1}}));
 }
 
 TEST_F(UserRecordTest, PasswordChangeByTheOldOneSignsOtherDevicesOut) {

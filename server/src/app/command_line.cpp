@@ -41,6 +41,10 @@ constexpr std::string_view kUsage =
     "  --push-per-address N              push sockets from one client address (default: 256)\n"
     "  --hash-threads N                  threads hashing passwords (default: 2)\n"
     "  --hash-queue N                    requests waiting for them before BUSY_ERR (default: 64)\n"
+    "  --db-readers N                    read-only database connections (default: 4)\n"
+    "  --owner-quota-mb N                object-store bytes one user may hold (default: 1024)\n"
+    "  --upload-session-seconds SECONDS  life of an unfinished resumable upload (default: 86400)\n"
+    "  --upload-sweep-seconds SECONDS    period of dropping expired uploads (default: 600)\n"
     "\n"
     "environment:\n"
     "  LUMIVALE_DEMO_PASSWORD password of the demo accounts (default: the documented demo password)\n";
@@ -99,14 +103,28 @@ bool parseBudget(std::string_view option, std::string_view value, ServerConfig& 
         {"--push-per-address", &push.maxPerAddress, 1},
         {"--hash-threads", &limits.slowThreads, 1},
         {"--hash-queue", &limits.slowQueue, 1},
+        {"--db-readers", &limits.databaseReaders, 1},
     };
     for (const auto& budget : budgets)
         if (option == budget.name) {
             *budget.setting = count(option, value, budget.least);
             return true;
         }
-    if (option == "--read-timeout") {
-        limits.readTimeout = std::chrono::seconds(count(option, value, 1));
+    const struct {
+        std::string_view name;
+        std::chrono::seconds* setting;
+    } periods[] = {
+        {"--read-timeout", &limits.readTimeout},
+        {"--upload-session-seconds", &limits.uploadSessionLifetime},
+        {"--upload-sweep-seconds", &limits.uploadSweepInterval},
+    };
+    for (const auto& period : periods)
+        if (option == period.name) {
+            *period.setting = std::chrono::seconds(count(option, value, 1));
+            return true;
+        }
+    if (option == "--owner-quota-mb") {
+        limits.ownerQuotaBytes = count(option, value, 1) * 1024 * 1024;
         return true;
     }
     if (option == "--log-max-mb") {

@@ -4,7 +4,7 @@
 #include "auth/auth_routes.h"
 #include "chat/chat_routes.h"
 #include "community/community_routes.h"
-#include "contact/friend_apply_routes.h"
+#include "contact/friend_routes.h"
 #include "dev/dev_routes.h"
 #include "font/font_routes.h"
 #include "group/group_routes.h"
@@ -27,10 +27,11 @@ void mountRoutes(Router& router, DomainServices& services) {
     router.mount("/api", deviceRoutes(services.user));
     router.mount("/api", avatarRoutes(services.user));
     router.mount("/api", communityRoutes(services.community));
-    router.mount("/api", friendApplyRoutes(services.contact));
+    router.mount("/api", friendApplyRoutes(services.contact, services.chat));
+    router.mount("/api", friendRoutes(services.contact, services.chat));
     router.mount("/api", contactRoutes(services.chat));
     router.mount("/api", messageRoutes(services.chat));
-    router.mount("/api", groupRoutes(services.group));
+    router.mount("/api", groupRoutes(services.group, services.chat));
     router.mount("/api", aiRoutes(services.ai));
     router.mount("/api", uploadRoutes(services.oss));
     router.mount("/api", versionRoutes(services.release));

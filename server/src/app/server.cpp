@@ -1,5 +1,6 @@
 #include "app/server.h"
 
+#include "app/periodic_task.h"
 #include "app/routes.h"
 #include "auth/authenticator.h"
 #include "auth/verification_codes.h"
@@ -37,7 +38,6 @@ namespace {
 constexpr std::string_view kDatabaseFile = "lumivale.db";
 
 struct HttpTraits : restinio::default_traits_t {
-    static constexpr bool use_connection_count_limiter = true;
     using ip_blocker_t = AddressBudget;
     using connection_state_listener_t = AddressBudget;
 };
@@ -94,9 +94,10 @@ void raiseOpenFileLimit(const ServerConfig& config) {
 struct Server::Impl {
     explicit Impl(ServerConfig c)
         : config(std::move(c))
-        , database(prepareDataDir(config.dataDir))
+        , database(prepareDataDir(config.dataDir), config.limits.databaseReaders)
         , origins(config.corsOrigins)
-        , addresses(std::make_shared<AddressBudget>(config.limits.maxConnectionsPerAddress))
+        , addresses(std::make_shared<AddressBudget>(config.limits.maxConnections,
+                                                    config.limits.maxConnectionsPerAddress))
         , slowWork(config.limits.slowThreads, config.limits.slowQueue)
         , router(std::make_shared<Router>(CorsPolicy(config.corsOrigins), config.limits.maxRequestBytes))
         , sender(codeSender(config.dev))
@@ -109,7 +110,8 @@ struct Server::Impl {
               [this](std::string_view token) { return authenticator.authenticate(token); }, hub, transport,
               origins, *addresses))
         , oss(config.dataDir, database, loadServiceSecret(config.secretFile, config.dataDir), authenticator,
-              config.limits.maxRequestBytes)
+              config.limits.maxRequestBytes, config.limits.ownerQuotaBytes,
+              config.limits.uploadSessionLifetime)
         , release(loadReleaseFeed(config))
         , fonts(config.fontDir)
         , domains{
@@ -155,6 +157,7 @@ struct Server::Impl {
     std::atomic<std::uint16_t> boundPort{0};
     std::optional<HttpServer> http;
     std::optional<HttpRunner> runner;
+    std::optional<PeriodicTask> uploadExpiry;
 };
 
 Server::Server(ServerConfig config)
@@ -204,7 +207,6 @@ void Server::start() {
             .read_next_http_message_timelimit(limits.readTimeout)
             .handle_request_timeout(limits.handleTimeout)
             .write_http_response_timelimit(limits.writeTimeout)
-            .max_parallel_connections(limits.maxConnections)
             .ip_blocker(impl.addresses)
             .connection_state_listener(impl.addresses)
             .incoming_http_msg_limits(restinio::incoming_http_msg_limits_t{}
@@ -235,6 +237,7 @@ void Server::start() {
         throw std::runtime_error(
             fmt::format("cannot listen on {}:{}: {}", address, impl.config.port, e.what()));
     }
+    impl.uploadExpiry.emplace(limits.uploadSweepInterval, [&impl] { impl.oss.uploads.dropExpired(); });
     logging::info("listening on {}:{}", address, port());
 }
 
@@ -247,6 +250,7 @@ void Server::stop() {
     if (!impl.runner)
         return;
     // Sockets are let go while their I/O loop still runs.
+    impl.uploadExpiry.reset();
     impl.hub.closeAll();
     impl.runner->stop();
     impl.runner->wait();

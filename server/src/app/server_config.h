@@ -35,6 +35,13 @@ struct ServerLimits {
     // Password hashing and the routes around it run here; a full queue answers BUSY_ERR at once.
     std::size_t slowThreads = 2;
     std::size_t slowQueue = 64;
+    // Read-only database connections: queries run on these and never wait behind a write.
+    std::size_t databaseReaders = 4;
+    // What one owner may hold in the object store, finished objects and unfinished uploads together.
+    std::uint64_t ownerQuotaBytes = std::uint64_t{1024} * 1024 * 1024;
+    // An unfinished resumable upload lives this long; expired ones are dropped on this period.
+    std::chrono::seconds uploadSessionLifetime{24 * 60 * 60};
+    std::chrono::seconds uploadSweepInterval{10 * 60};
 };
 
 struct ServerConfig {

@@ -27,7 +27,7 @@ AuthResult Authenticator::authenticate(std::string_view token) const {
     if (token.empty() || token.size() > kMaxTokenLength)
         return {};
     const auto owner = m_database.withConnection(
-        [&](SQLite::Database& connection) { return m_sessions.byToken(connection, token); });
+        [&](Connection& connection) { return m_sessions.byToken(connection, token); });
     if (!owner)
         return {};
     if (!owner->live)

@@ -112,19 +112,19 @@ std::vector<DeviceSession> SessionStore::live(SQLite::Database& connection, std:
     return devices;
 }
 
-std::optional<SessionStore::TokenOwner> SessionStore::byToken(SQLite::Database& connection,
+std::optional<SessionStore::TokenOwner> SessionStore::byToken(Connection& connection,
                                                               std::string_view token) const {
     const auto hash = hashSessionToken(token);
-    SQLite::Statement query(connection, "SELECT s.id, s.user_id, s.revoked_at IS NULL AND s.expires_at > ?,"
-                                        " u.status FROM sessions s JOIN users u ON u.id = s.user_id"
-                                        " WHERE s.token_hash = ?");
-    query.bind(1, m_policy.clock());
-    query.bind(2, hash.data(), static_cast<int>(hash.size()));
-    if (!query.executeStep())
+    auto query = connection.prepare("SELECT s.id, s.user_id, s.revoked_at IS NULL AND s.expires_at > ?,"
+                                    " u.status FROM sessions s JOIN users u ON u.id = s.user_id"
+                                    " WHERE s.token_hash = ?");
+    query->bind(1, m_policy.clock());
+    query->bind(2, hash.data(), static_cast<int>(hash.size()));
+    if (!query->executeStep())
         return std::nullopt;
-    return TokenOwner{{query.getColumn(0).getInt64(), query.getColumn(1).getInt64()},
-                      query.getColumn(2).getInt() != 0,
-                      query.getColumn(3).getInt() != 0};
+    return TokenOwner{{query->getColumn(0).getInt64(), query->getColumn(1).getInt64()},
+                      query->getColumn(2).getInt() != 0,
+                      query->getColumn(3).getInt() != 0};
 }
 
 } // namespace lumivale::server

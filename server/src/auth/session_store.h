@@ -2,6 +2,7 @@
 
 #include "auth/account_policy.h"
 #include "session/session.h"
+#include "storage/connection.h"
 
 #include <SQLiteCpp/Database.h>
 
@@ -52,7 +53,7 @@ public:
         bool accountEnabled = false;
     };
     // The session a token opened, whatever its state; nothing for a token never issued.
-    std::optional<TokenOwner> byToken(SQLite::Database& connection, std::string_view token) const;
+    std::optional<TokenOwner> byToken(Connection& connection, std::string_view token) const;
 
 private:
     const AccountPolicy& m_policy;

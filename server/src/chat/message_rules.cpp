@@ -208,8 +208,8 @@ std::int64_t pathId(const std::string& name, const std::string& value) {
 }
 
 SendForm sendForm(const std::string& requestBody) {
-    JsonObject::parse(requestBody); // an object, not too deep
-    const auto request = nlohmann::json::parse(requestBody);
+    const auto parsed = JsonObject::parse(requestBody);
+    const auto& request = parsed.value();
     SendForm form;
     form.roomId = idField(request, "roomId", "roomId");
 

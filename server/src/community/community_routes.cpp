@@ -22,7 +22,7 @@ Response profile(CommunityServices& services, const Request& request) {
     services.authenticator.require(request);
     const auto id = userIdParam(request);
     const auto found = services.database.withConnection(
-        [&](SQLite::Database& connection) { return services.users.publicProfile(connection, id); });
+        [&](Connection& connection) { return services.users.publicProfile(connection, id); });
     if (!found)
         throw ApiError(ResultCode::SELECT_ERR, "用户不存在");
     return success(*found);

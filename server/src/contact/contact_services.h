@@ -1,6 +1,8 @@
 #pragma once
 
 #include "auth/authenticator.h"
+#include "contact/apply_store.h"
+#include "contact/friend_store.h"
 #include "storage/database.h"
 
 namespace lumivale::server {
@@ -9,6 +11,8 @@ namespace lumivale::server {
 struct ContactServices {
     Database& database;
     const Authenticator& authenticator;
+    FriendStore friends{};
+    ApplyStore applies{};
 };
 
 } // namespace lumivale::server

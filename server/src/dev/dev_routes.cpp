@@ -56,8 +56,8 @@ Response push(PushHub& hub, const Request& request) {
 // A message of any type and body from any member, stored and pushed like a sent one, for tests.
 // Body: `roomId`, `fromUid`, `type`, optional `content`, `body` (any JSON object) and `clientId`.
 Response insertMessage(ChatServices& chat, const Request& request) {
-    JsonObject::parse(request.body());
-    const auto form = nlohmann::json::parse(request.body());
+    const auto parsed = JsonObject::parse(request.body());
+    const auto& form = parsed.value();
     const auto integer = [&](const char* field) {
         if (!form.contains(field) || !form[field].is_number_integer())
             throw paramError(fmt::format("参数 {} 应为整数", field));

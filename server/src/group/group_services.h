@@ -2,7 +2,9 @@
 
 #include "auth/authenticator.h"
 #include "chat/chat_store.h"
+#include "contact/friend_store.h"
 #include "group/group_store.h"
+#include "group/member_store.h"
 #include "storage/database.h"
 
 namespace lumivale::server {
@@ -13,6 +15,8 @@ struct GroupServices {
     const Authenticator& authenticator;
     ChatStore chats{};
     GroupStore groups{};
+    MemberStore members{};
+    FriendStore friends{};
 };
 
 } // namespace lumivale::server

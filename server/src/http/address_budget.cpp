@@ -6,9 +6,18 @@ restinio::ip_blocker::inspection_result_t
 AddressBudget::inspect(const restinio::ip_blocker::incoming_info_t& info) noexcept {
     try {
         const auto address = info.remote_endpoint().address().to_string();
-        // Counted once accepted: a burst of simultaneous accepts may pass the cap by a few.
-        return openFrom(address) < m_perAddress ? restinio::ip_blocker::allow()
-                                                : restinio::ip_blocker::deny();
+        // Counted here, in the same step as the check: the accepted notice comes later, and a burst
+        // of connects would otherwise all pass the cap before the first is counted.
+        const std::scoped_lock lock(m_mutex);
+        if (m_open >= m_total)
+            return restinio::ip_blocker::deny();
+        auto& open = m_byAddress[address];
+        if (open >= m_perAddress)
+            return restinio::ip_blocker::deny();
+        ++open;
+        ++m_open;
+        ++m_admitted[address];
+        return restinio::ip_blocker::allow();
     } catch (...) {
         return restinio::ip_blocker::deny();
     }
@@ -23,8 +32,15 @@ void AddressBudget::state_changed(const restinio::connection_state::notice_t& no
                 if constexpr (std::is_same_v<Cause, restinio::connection_state::accepted_t>) {
                     auto address = notice.remote_endpoint().address().to_string();
                     const std::scoped_lock lock(m_mutex);
-                    if (m_byConnection.emplace(id, address).second)
+                    if (!m_byConnection.emplace(id, address).second)
+                        return;
+                    if (const auto admitted = m_admitted.find(address); admitted != m_admitted.end()) {
+                        if (--admitted->second == 0)
+                            m_admitted.erase(admitted);
+                    } else {
                         ++m_byAddress[address];
+                        ++m_open;
+                    }
                 } else {
                     forget(id);
                 }
@@ -56,6 +72,7 @@ void AddressBudget::forget(std::uint64_t connectionId) {
     if (const auto address = m_byAddress.find(found->second);
         address != m_byAddress.end() && --address->second == 0)
         m_byAddress.erase(address);
+    --m_open;
     m_byConnection.erase(found);
 }
 

@@ -12,6 +12,15 @@ namespace {
 
 struct TooDeep {};
 
+const nlohmann::json::parser_callback_t kLimitDepth = [](int depth, nlohmann::json::parse_event_t event,
+                                                         nlohmann::json&) {
+    if ((event == nlohmann::json::parse_event_t::object_start ||
+         event == nlohmann::json::parse_event_t::array_start) &&
+        depth >= JsonObject::kMaxDepth)
+        throw TooDeep{};
+    return true;
+};
+
 template <class T> struct FieldType;
 
 template <> struct FieldType<std::string> {
@@ -40,18 +49,9 @@ JsonObject JsonObject::parse(std::string_view body) {
     if (body.empty())
         throw paramError("请求体为空，应为 JSON 对象");
 
-    const nlohmann::json::parser_callback_t limitDepth = [](int depth, nlohmann::json::parse_event_t event,
-                                                            nlohmann::json&) {
-        if ((event == nlohmann::json::parse_event_t::object_start ||
-             event == nlohmann::json::parse_event_t::array_start) &&
-            depth >= kMaxDepth)
-            throw TooDeep{};
-        return true;
-    };
-
     nlohmann::json value;
     try {
-        value = nlohmann::json::parse(body.begin(), body.end(), limitDepth);
+        value = nlohmann::json::parse(body.begin(), body.end(), kLimitDepth);
     } catch (const TooDeep&) {
         throw paramError(fmt::format("请求体 JSON 嵌套超过 {} 层", kMaxDepth));
     } catch (const nlohmann::json::parse_error& e) {
@@ -61,6 +61,15 @@ JsonObject JsonObject::parse(std::string_view body) {
     if (!value.is_object())
         throw paramError("请求体应为 JSON 对象");
     return JsonObject(std::move(value));
+}
+
+std::optional<nlohmann::json> JsonObject::parseValue(std::string_view text) {
+    try {
+        return nlohmann::json::parse(text.begin(), text.end(), kLimitDepth);
+    } catch (const TooDeep&) {
+    } catch (const nlohmann::json::parse_error&) {
+    }
+    return std::nullopt;
 }
 
 template <class T> std::optional<T> JsonObject::optional(std::string_view field) const {

@@ -17,6 +17,9 @@ public:
     static constexpr int kMaxDepth = 32;
 
     static JsonObject parse(std::string_view body);
+    // Any JSON value within the depth limit, for texts whose errors are answered in another shape;
+    // nothing when malformed or too deep.
+    static std::optional<nlohmann::json> parseValue(std::string_view text);
 
     // T is std::string, std::int64_t or bool. A null field counts as missing.
     template <class T> T required(std::string_view field) const;

@@ -25,12 +25,18 @@ std::string formatBytes(std::size_t bytes) {
     return fmt::format("{} 字节", bytes);
 }
 
+struct AnyMethod : restinio::router::method_matcher_t {
+    bool match(const restinio::http_method_id_t&) const noexcept override { return true; }
+};
+
 } // namespace
 
 Router::Router(CorsPolicy cors, std::size_t transportBodyLimit)
     : m_cors(std::move(cors))
     , m_transportBodyLimit(transportBodyLimit) {
-    m_routes.non_matched_request_handler([this](restinio::request_handle_t request) {
+    m_routes.non_matched_request_handler(
+        [this](restinio::request_handle_t request) { return m_knownPaths(std::move(request)); });
+    m_knownPaths.non_matched_request_handler([this](restinio::request_handle_t request) {
         const auto started = Clock::now();
         return respond(request,
                        failure(ResultCode::SELECT_ERR,
@@ -53,9 +59,23 @@ void Router::mount(std::string_view prefix, RouteTable routes) {
             return dispatch(route, request, std::move(params));
         };
         m_routes.add_handler(method, path, handler);
+        auto& allowed = m_allowedMethods[path];
+        if (allowed.empty())
+            m_knownPaths.add_handler(
+                AnyMethod{}, path, [this, path](const restinio::request_handle_t& request, auto) {
+                    auto refusal =
+                        failure(ResultCode::PARAM_ERR,
+                                fmt::format("接口不支持 {} 方法", request->header().method().c_str()),
+                                restinio::status_method_not_allowed());
+                    refusal.headers.emplace_back("Allow", m_allowedMethods.at(path));
+                    return respond(request, std::move(refusal), Clock::now());
+                });
+        allowed += fmt::format("{}{}", allowed.empty() ? "" : ", ", method.c_str());
         // HEAD works wherever GET does; respond() leaves the body out.
-        if (method == restinio::http_method_get())
+        if (method == restinio::http_method_get()) {
             m_routes.add_handler(restinio::http_method_head(), path, handler);
+            allowed += ", HEAD";
+        }
     }
 }
 

@@ -9,7 +9,9 @@
 
 #include <chrono>
 #include <cstddef>
+#include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace lumivale::server {
@@ -44,6 +46,9 @@ private:
     CorsPolicy m_cors;
     std::size_t m_transportBodyLimit;
     restinio::router::express_router_t<> m_routes;
+    // Every mounted path whatever the method, so a path asked with a method it lacks gets 405.
+    restinio::router::express_router_t<> m_knownPaths;
+    std::map<std::string, std::string> m_allowedMethods; // path -> its "Allow" value
     WorkerPool* m_slowWork = nullptr;
 };
 

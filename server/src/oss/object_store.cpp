@@ -19,27 +19,30 @@ std::filesystem::path pendingOf(const std::filesystem::path& target) {
 
 } // namespace
 
-ObjectStore::ObjectStore(const std::filesystem::path& dataDir, Database& database)
+ObjectStore::ObjectStore(const std::filesystem::path& dataDir, Database& database,
+                         std::uint64_t ownerQuotaBytes)
     : m_objectsDir(dataDir / "objects")
     , m_stagingDir(dataDir / "staging")
-    , m_database(database) {
+    , m_database(database)
+    , m_ownerQuota(ownerQuotaBytes) {
     std::filesystem::create_directories(m_objectsDir);
     // Leftovers of uploads cut short by a crash; nothing refers to them.
     std::filesystem::remove_all(m_stagingDir);
     std::filesystem::create_directories(m_stagingDir);
 }
 
-std::optional<StoredObject> ObjectStore::commit(StagedFile& staged, std::string_view key,
-                                                std::int64_t ownerId, std::string_view contentType,
-                                                const Alongside& alongside) {
+ObjectStore::Committed ObjectStore::commit(StagedFile& staged, std::string_view key, std::int64_t ownerId,
+                                           std::string_view contentType, const Alongside& alongside) {
     StoredObject object{std::string(key),         ownerId,       staged.size(),
                         std::string(contentType), staged.etag(), nowMillis()};
     const auto target = fileOf(key);
     const auto pending = pendingOf(target);
     std::filesystem::create_directories(target.parent_path());
-    std::optional<StoredObject> stored;
+    Outcome outcome = Outcome::Stored;
     try {
-        stored = m_database.transaction([&](SQLite::Database& connection) -> std::optional<StoredObject> {
+        outcome = m_database.transaction([&](SQLite::Database& connection) {
+            if (m_usage.besidesKey(connection, ownerId, object.key) + object.size > m_ownerQuota)
+                return Outcome::OverQuota;
             SQLite::Statement insert(
                 connection, "INSERT OR IGNORE INTO oss_objects (object_key, owner_id, size, content_type,"
                             " etag, created_at) VALUES (?, ?, ?, ?, ?, ?)");
@@ -50,36 +53,36 @@ std::optional<StoredObject> ObjectStore::commit(StagedFile& staged, std::string_
             insert.bind(5, object.etag);
             insert.bind(6, object.createdAt);
             if (insert.exec() == 0)
-                return std::nullopt;
+                return Outcome::KeyTaken;
             if (alongside)
                 alongside(connection);
             std::filesystem::rename(staged.path(), pending);
             staged.release();
-            return object;
+            return Outcome::Stored;
         });
     } catch (...) {
         std::error_code ignored;
         std::filesystem::remove(pending, ignored);
         throw;
     }
-    if (stored)
+    if (outcome == Outcome::Stored)
         std::filesystem::rename(pending, target);
-    return stored;
+    return {outcome, std::move(object)};
 }
 
 std::optional<StoredObject> ObjectStore::find(std::string_view key) {
-    return m_database.withConnection([&](SQLite::Database& connection) -> std::optional<StoredObject> {
-        SQLite::Statement query(connection, "SELECT owner_id, size, content_type, etag, created_at"
-                                            " FROM oss_objects WHERE object_key = ?");
-        query.bind(1, std::string(key));
-        if (!query.executeStep())
+    return m_database.withConnection([&](Connection& connection) -> std::optional<StoredObject> {
+        auto query = connection.prepare("SELECT owner_id, size, content_type, etag, created_at"
+                                        " FROM oss_objects WHERE object_key = ?");
+        query->bind(1, std::string(key));
+        if (!query->executeStep())
             return std::nullopt;
         return StoredObject{std::string(key),
-                            query.getColumn(0).getInt64(),
-                            static_cast<std::uint64_t>(query.getColumn(1).getInt64()),
-                            query.getColumn(2).getString(),
-                            query.getColumn(3).getString(),
-                            query.getColumn(4).getInt64()};
+                            query->getColumn(0).getInt64(),
+                            static_cast<std::uint64_t>(query->getColumn(1).getInt64()),
+                            query->getColumn(2).getString(),
+                            query->getColumn(3).getString(),
+                            query->getColumn(4).getInt64()};
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "oss/owner_usage.h"
 #include "oss/staged_file.h"
 #include "storage/database.h"
 
@@ -26,8 +27,14 @@ struct StoredObject {
 class ObjectStore {
 public:
     enum class Removal { Removed, Missing, NotOwner };
+    enum class Outcome { Stored, KeyTaken, OverQuota };
+    struct Committed {
+        Outcome outcome = Outcome::Stored;
+        StoredObject object;
+    };
 
-    ObjectStore(const std::filesystem::path& dataDir, Database& database);
+    // `ownerQuotaBytes` bounds what one owner holds, objects and unfinished uploads together.
+    ObjectStore(const std::filesystem::path& dataDir, Database& database, std::uint64_t ownerQuotaBytes);
 
     // Where new objects and upload parts are written before they are complete.
     const std::filesystem::path& stagingDir() const { return m_stagingDir; }
@@ -35,9 +42,10 @@ public:
     // Changes made in the same transaction as the new object's row.
     using Alongside = std::function<void(SQLite::Database&)>;
 
-    // Moves a finished staged file under `key`; nothing when the key is already taken.
-    std::optional<StoredObject> commit(StagedFile& staged, std::string_view key, std::int64_t ownerId,
-                                       std::string_view contentType, const Alongside& alongside = {});
+    // Moves a finished staged file under `key`, unless the key is taken or the owner would pass the
+    // quota (parts uploaded for the same key do not count: the object replaces them).
+    Committed commit(StagedFile& staged, std::string_view key, std::int64_t ownerId,
+                     std::string_view contentType, const Alongside& alongside = {});
     std::optional<StoredObject> find(std::string_view key);
     bool exists(std::string_view key) { return find(key).has_value(); }
     Removal remove(std::string_view key, std::int64_t ownerId);
@@ -53,6 +61,8 @@ private:
     std::filesystem::path m_objectsDir;
     std::filesystem::path m_stagingDir;
     Database& m_database;
+    std::uint64_t m_ownerQuota = 0;
+    OwnerUsage m_usage;
 };
 
 } // namespace lumivale::server

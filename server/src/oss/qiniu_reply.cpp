@@ -16,4 +16,16 @@ Response qiniuError(QiniuStatus status, std::string_view error) {
     return response;
 }
 
+Response committedReply(const ObjectStore::Committed& committed) {
+    switch (committed.outcome) {
+    case ObjectStore::Outcome::Stored:
+        break;
+    case ObjectStore::Outcome::KeyTaken:
+        return qiniuError(QiniuStatus::Exists, "file exists");
+    case ObjectStore::Outcome::OverQuota:
+        return qiniuError(QiniuStatus::TooLarge, "storage quota exceeded");
+    }
+    return qiniuSuccess({{"key", committed.object.key}, {"hash", committed.object.etag}});
+}
+
 } // namespace lumivale::server

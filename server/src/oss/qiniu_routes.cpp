@@ -1,6 +1,7 @@
 #include "oss/qiniu_routes.h"
 
-#include "http/media_type.h"
+#include "oss/file_signature.h"
+#include "oss/mime_limit.h"
 #include "oss/multipart_form.h"
 #include "oss/object_key.h"
 #include "oss/qiniu_reply.h"
@@ -84,14 +85,15 @@ Response formUpload(OssServices& services, const Request& request) {
     if (services.store.exists(policy.key))
         return qiniuError(QiniuStatus::Exists, "file exists");
 
+    const auto type =
+        storedMediaType(file->contentType, std::string_view(file->value).substr(0, kSignatureBytes));
+    if (!mimeLimitAllows(policy.mimeLimit, type))
+        return qiniuError(QiniuStatus::LimitedMimeType, "limited mimeType");
+
     StagedFile staged(services.store.stagingDir());
     staged.append(file->value);
     staged.finish();
-    const auto stored =
-        services.store.commit(staged, policy.key, policy.ownerId, sanitizeMediaType(file->contentType));
-    if (!stored)
-        return qiniuError(QiniuStatus::Exists, "file exists");
-    return qiniuSuccess({{"key", stored->key}, {"hash", stored->etag}});
+    return committedReply(services.store.commit(staged, policy.key, policy.ownerId, type));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "oss/resumable_uploads.h"
 
-#include "http/media_type.h"
+#include "http/json_object.h"
+#include "oss/file_signature.h"
+#include "oss/mime_limit.h"
 #include "oss/qiniu_reply.h"
 #include "oss/staged_file.h"
 #include "util/clock.h"
@@ -17,7 +19,6 @@ namespace lumivale::server {
 
 namespace {
 
-constexpr std::int64_t kSessionSeconds = 24 * 60 * 60;
 constexpr std::size_t kUploadIdBytes = 16;
 
 std::string newUploadId() {
@@ -66,10 +67,13 @@ std::optional<std::vector<ListedPart>> parseParts(const nlohmann::json& body) {
 } // namespace
 
 ResumableUploads::ResumableUploads(const std::filesystem::path& dataDir, Database& database,
-                                   ObjectStore& store)
+                                   ObjectStore& store, std::chrono::seconds sessionLifetime,
+                                   std::uint64_t ownerQuotaBytes)
     : m_uploadsDir(dataDir / "uploads")
     , m_database(database)
-    , m_store(store) {
+    , m_store(store)
+    , m_sessionLifetime(sessionLifetime)
+    , m_ownerQuota(ownerQuotaBytes) {
     std::filesystem::create_directories(m_uploadsDir);
 }
 
@@ -83,14 +87,11 @@ void ResumableUploads::dropExpired() {
 
 Response ResumableUploads::init(const UploadPolicy& policy) {
     const auto id = newUploadId();
-    const auto expireAt = nowMillis() / 1000 + kSessionSeconds;
+    const auto expireAt = nowMillis() / 1000 + m_sessionLifetime.count();
     std::filesystem::create_directories(m_uploadsDir / id);
-    // One live session per key (a token names one key), and expired ones go whenever one starts, so
-    // neither a token nor time piles parts up on disk.
+    // One live session per key (a token names one key): a token cannot pile sessions up on disk.
     const auto dropped = m_database.transaction([&](SQLite::Database& connection) {
-        auto ids = m_rows.dropExpired(connection, nowMillis() / 1000);
-        const auto replaced = m_rows.dropForKey(connection, policy.key);
-        ids.insert(ids.end(), replaced.begin(), replaced.end());
+        auto ids = m_rows.dropForKey(connection, policy.key);
         m_rows.open(connection, {id, policy.key, policy.ownerId, policy.maxBytes, expireAt, nowMillis()});
         return ids;
     });
@@ -123,22 +124,25 @@ Response ResumableUploads::putPart(const UploadPolicy& policy, std::string_view 
     StagedFile part(*dir);
     part.append(bytes);
     part.finish();
-    const auto stored = m_database.transaction([&](SQLite::Database& connection) {
+    const std::string id(uploadId);
+    const auto refusal = m_database.transaction([&](SQLite::Database& connection) -> std::optional<Response> {
         if (m_rows.bytesBesides(connection, uploadId, *number) + part.size() > policy.maxBytes)
-            return false;
+            return qiniuError(QiniuStatus::TooLarge, "file exceeds fsizeLimit");
+        if (m_usage.besidesPart(connection, policy.ownerId, id, *number) + part.size() > m_ownerQuota)
+            return qiniuError(QiniuStatus::TooLarge, "storage quota exceeded");
         m_rows.putPart(connection, uploadId, *number, part.etag(), part.size());
         std::filesystem::rename(part.path(), *dir / std::to_string(*number));
         part.release();
-        return true;
+        return std::nullopt;
     });
-    if (!stored)
-        return qiniuError(QiniuStatus::TooLarge, "file exceeds fsizeLimit");
+    if (refusal)
+        return *refusal;
     return qiniuSuccess({{"etag", part.etag()}});
 }
 
 Response ResumableUploads::complete(const UploadPolicy& policy, std::string_view uploadId,
                                     std::string_view body) {
-    const auto json = nlohmann::json::parse(body, nullptr, false);
+    const auto json = JsonObject::parseValue(body).value_or(nullptr);
     const auto parts = parseParts(json);
     if (!parts)
         return qiniuError(QiniuStatus::BadRequest, "invalid parts");
@@ -161,14 +165,16 @@ Response ResumableUploads::complete(const UploadPolicy& policy, std::string_view
     object.finish();
     if (object.size() > policy.maxBytes)
         return qiniuError(QiniuStatus::TooLarge, "file exceeds fsizeLimit");
-    const auto mimeType = json.contains("mimeType") && json["mimeType"].is_string()
-                              ? sanitizeMediaType(json["mimeType"].get<std::string>())
-                              : std::string(kOctetStream);
-    const auto stored = m_store.commit(object, policy.key, policy.ownerId, mimeType);
-    if (!stored)
-        return qiniuError(QiniuStatus::Exists, "file exists");
-    forget(uploadId);
-    return qiniuSuccess({{"key", stored->key}, {"hash", stored->etag}});
+    const auto declared = json.contains("mimeType") && json["mimeType"].is_string()
+                              ? json["mimeType"].get<std::string>()
+                              : std::string();
+    const auto type = storedMediaType(declared, object.head());
+    if (!mimeLimitAllows(policy.mimeLimit, type))
+        return qiniuError(QiniuStatus::LimitedMimeType, "limited mimeType");
+    const auto committed = m_store.commit(object, policy.key, policy.ownerId, type);
+    if (committed.outcome == ObjectStore::Outcome::Stored)
+        forget(uploadId);
+    return committedReply(committed);
 }
 
 Response ResumableUploads::abort(const UploadPolicy& policy, std::string_view uploadId) {

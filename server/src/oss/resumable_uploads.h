@@ -2,10 +2,13 @@
 
 #include "http/response.h"
 #include "oss/object_store.h"
+#include "oss/owner_usage.h"
 #include "oss/upload_store.h"
 #include "oss/upload_token.h"
 #include "storage/database.h"
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 
@@ -18,9 +21,12 @@ class ResumableUploads {
 public:
     static constexpr int kMaxPartNumber = 10000;
 
-    ResumableUploads(const std::filesystem::path& dataDir, Database& database, ObjectStore& store);
+    // Sessions live for `sessionLifetime`; an owner's parts count towards `ownerQuotaBytes`.
+    ResumableUploads(const std::filesystem::path& dataDir, Database& database, ObjectStore& store,
+                     std::chrono::seconds sessionLifetime, std::uint64_t ownerQuotaBytes);
 
-    // Sessions past their expiry can never complete; run at start, once the schema is in place.
+    // Sessions past their expiry can never complete: their parts go. Run at start, once the schema is
+    // in place, and then on a timer.
     void dropExpired();
 
     Response init(const UploadPolicy& policy);
@@ -38,6 +44,9 @@ private:
     Database& m_database;
     ObjectStore& m_store;
     UploadStore m_rows;
+    OwnerUsage m_usage;
+    std::chrono::seconds m_sessionLifetime;
+    std::uint64_t m_ownerQuota = 0;
 };
 
 } // namespace lumivale::server

@@ -1,5 +1,7 @@
 #include "oss/staged_file.h"
 
+#include "oss/file_signature.h"
+
 #include <fmt/format.h>
 
 #include <array>
@@ -50,6 +52,8 @@ StagedFile::~StagedFile() {
 
 void StagedFile::append(std::string_view bytes) {
     crypto_generichash_update(&m_hash, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    if (m_head.size() < kSignatureBytes)
+        m_head.append(bytes.substr(0, kSignatureBytes - m_head.size()));
     while (!bytes.empty()) {
         const auto written = ::write(m_fd, bytes.data(), bytes.size());
         if (written < 0) {

@@ -29,6 +29,8 @@ public:
     std::uint64_t size() const { return m_size; }
     // Hex BLAKE2b-256 of the content, known after finish().
     const std::string& etag() const { return m_etag; }
+    // The leading bytes, which show the file's format.
+    const std::string& head() const { return m_head; }
     // The store moved the file away: nothing to clean up.
     void release() { m_released = true; }
 
@@ -38,6 +40,7 @@ private:
     std::uint64_t m_size = 0;
     crypto_generichash_state m_hash;
     std::string m_etag;
+    std::string m_head;
     bool m_released = false;
 };
 

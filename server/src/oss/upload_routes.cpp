@@ -31,6 +31,7 @@ Response issueToken(OssServices& services, const Request& request) {
     policy.maxBytes = kind->fileSize;
     policy.deadline = nowMillis() / 1000 + kTokenSeconds;
     policy.ownerId = session.userId;
+    policy.mimeLimit = kind->fileType;
     return success({{"key", policy.key}, {"uploadToken", services.signer.issue(policy)}});
 }
 

@@ -1,5 +1,6 @@
 #include "oss/upload_token.h"
 
+#include "http/json_object.h"
 #include "util/base64.h"
 
 #include <nlohmann/json.hpp>
@@ -26,6 +27,7 @@ std::string UploadTokenSigner::issue(const UploadPolicy& policy) const {
         {"deadline", policy.deadline},
         {"fsizeLimit", policy.maxBytes},
         {"endUser", std::to_string(policy.ownerId)},
+        {"mimeLimit", policy.mimeLimit},
     };
     const auto encodedPolicy = encodeUrlSafeBase64(json.dump());
     return fmt::format("{}:{}:{}", kAccessKey, sign(encodedPolicy), encodedPolicy);
@@ -46,7 +48,7 @@ std::variant<UploadPolicy, UploadTokenError> UploadTokenSigner::verify(std::stri
 
     // Signed by us, so the policy is well formed unless the secret leaked; check it all the same.
     const auto decoded = decodeUrlSafeBase64(encodedPolicy);
-    const auto json = nlohmann::json::parse(decoded.value_or(""), nullptr, false);
+    const auto json = JsonObject::parseValue(decoded.value_or("")).value_or(nullptr);
     if (!json.is_object() || !json.contains("scope") || !json["scope"].is_string() ||
         !json.contains("deadline") || !json["deadline"].is_number_integer() || !json.contains("fsizeLimit") ||
         !json["fsizeLimit"].is_number_unsigned() || !json.contains("endUser") || !json["endUser"].is_string())
@@ -61,6 +63,8 @@ std::variant<UploadPolicy, UploadTokenError> UploadTokenSigner::verify(std::stri
     policy.key = scope.substr(colon + 1);
     policy.deadline = json["deadline"].get<std::int64_t>();
     policy.maxBytes = json["fsizeLimit"].get<std::uint64_t>();
+    if (json.contains("mimeLimit") && json["mimeLimit"].is_string())
+        policy.mimeLimit = json["mimeLimit"].get<std::string>();
     try {
         policy.ownerId = std::stoll(json["endUser"].get<std::string>());
     } catch (const std::exception&) {

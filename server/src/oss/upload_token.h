@@ -15,6 +15,7 @@ struct UploadPolicy {
     std::uint64_t maxBytes = 0;
     std::int64_t deadline = 0; // seconds since the epoch
     std::int64_t ownerId = 0;
+    std::string mimeLimit; // the types the upload may have; empty allows any
 };
 
 enum class UploadTokenError { Malformed, BadSignature, Expired };

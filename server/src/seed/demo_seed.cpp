@@ -3,6 +3,7 @@
 #include "auth/account_store.h"
 #include "chat/chat_store.h"
 #include "chat/message_store.h"
+#include "contact/apply_store.h"
 #include "model/gender.h"
 #include "model/reaction_type.h"
 #include "security/password_hash.h"
@@ -39,6 +40,23 @@ constexpr std::array<DemoUser, 3> kPeople{{
 
 constexpr DemoUser kRobot{"lumi_robot", "岚AI", std::nullopt, Gender::DEFAULT, "有问题尽管问我"};
 
+// Alice's other friends, enough to need a second page of her friend list. They never sign in.
+constexpr std::array<DemoUser, 10> kAcquaintances{{
+    {"demo_dave", "Dave", std::nullopt, Gender::BOY, "周末跑步"},
+    {"demo_erin", "Erin", std::nullopt, Gender::GIRL, "喜欢摄影"},
+    {"demo_frank", "Frank", std::nullopt, Gender::BOY, ""},
+    {"demo_grace", "Grace", std::nullopt, Gender::GIRL, "多读书"},
+    {"demo_heidi", "Heidi", std::nullopt, Gender::DEFAULT, ""},
+    {"demo_ivan", "Ivan", std::nullopt, Gender::BOY, "咖啡续命"},
+    {"demo_judy", "Judy", std::nullopt, Gender::GIRL, ""},
+    {"demo_ken", "Ken", std::nullopt, Gender::BOY, "在路上"},
+    {"demo_lily", "Lily", std::nullopt, Gender::GIRL, "花开有时"},
+    {"demo_mike", "Mike", std::nullopt, Gender::BOY, ""},
+}};
+
+// Someone Alice does not know yet, whose application waits for her.
+constexpr DemoUser kStranger{"demo_nora", "Nora", std::nullopt, Gender::GIRL, "新来的"};
+
 NewAccount account(const DemoUser& user, UserType type, std::optional<std::string> passwordHash) {
     NewAccount account{.username = std::string(user.username),
                        .nickname = std::string(user.nickname),
@@ -66,6 +84,29 @@ constexpr unsigned char kPixelPng[] = {
     0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00,
     0x00, 0x00, 0x0D, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0x00, 0x01, 0x00, 0x00, 0x05, 0x00, 0x01,
     0x0D, 0x0A, 0x2D, 0xB4, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+
+// Alice's acquaintances (their conversations with her start hidden, as nobody has written yet), a
+// second group of Bob's that Alice is not in, and Nora's pending application to Alice.
+void socialCircle(SQLite::Database& connection, const SeedStore& seeds, const AccountStore& accounts,
+                  Id alice, Id bob, Id carol, std::int64_t now) {
+    const ChatStore chats;
+    std::vector<Id> acquaintances;
+    for (const auto& person : kAcquaintances) {
+        const Id id = accounts.insert(connection, account(person, UserType::CUSTOMER, std::nullopt));
+        chats.hideContact(connection, alice, seeds.befriend(connection, alice, id, now));
+        acquaintances.push_back(id);
+    }
+    const Id hikers = seeds.createGroup(connection, "周末爬山小队", "周六早上八点地铁站集合。", now);
+    seeds.addMember(connection, hikers, bob, ChatRoomRoleEnum::OWNER, now);
+    seeds.addMember(connection, hikers, carol, ChatRoomRoleEnum::ADMIN, now);
+    for (const Id id : {acquaintances[0], acquaintances[1]})
+        seeds.addMember(connection, hikers, id, ChatRoomRoleEnum::MEMBER, now);
+    seeds.postText(connection, hikers, bob, "这周六谁去？", now - 10 * kMinute);
+
+    const Id nora = accounts.insert(connection, account(kStranger, UserType::CUSTOMER, std::nullopt));
+    ApplyStore().submit(connection, nora, alice, "你好 Alice，我是 Nora，想和你一起爬山！",
+                        now - 3 * kMinute);
+}
 
 // Sixty-odd messages of every kind between Alice and Bob, a minute apart.
 void privateHistory(SQLite::Database& connection, const SeedStore& seeds, Id room, Id alice, Id bob,
@@ -199,6 +240,8 @@ bool DemoSeed::apply(Database& database, ObjectStore& objects) const {
                       {"gapCount", 0},
                       {"body", "用一句话介绍岚讯"}}}},
                    now - 5 * kMinute + 1000);
+
+        socialCircle(connection, seeds, accounts, alice, bob, carol, now);
 
         // Alice reads everything but keeps the group pinned and the chat with Carol muted.
         const ChatStore chats;

@@ -2,12 +2,14 @@
 
 #include "chat/chat_store.h"
 #include "chat/message_store.h"
+#include "contact/friend_store.h"
+#include "group/group_store.h"
+#include "group/member_store.h"
 #include "model/message_type.h"
 
 #include <SQLiteCpp/Statement.h>
 #include <sodium.h>
 
-#include <algorithm>
 #include <array>
 #include <fstream>
 #include <optional>
@@ -31,61 +33,20 @@ bool SeedStore::markApplied(SQLite::Database& connection, std::string_view seed,
     return mark.exec() == 1;
 }
 
-SeedStore::Id SeedStore::createRoom(SQLite::Database& connection, RoomType type, std::int64_t now) const {
-    SQLite::Statement insert(connection, "INSERT INTO rooms (type, created_at) VALUES (?, ?)");
-    insert.bind(1, static_cast<int>(type));
-    insert.bind(2, now);
-    insert.exec();
-    return connection.getLastInsertRowid();
-}
-
 void SeedStore::addMember(SQLite::Database& connection, Id room, Id user, ChatRoomRoleEnum role,
                           std::int64_t now) const {
-    SQLite::Statement insert(
-        connection, "INSERT INTO room_members (room_id, user_id, role, joined_at) VALUES (?, ?, ?, ?)");
-    insert.bind(1, room);
-    insert.bind(2, user);
-    insert.bind(3, static_cast<int>(role));
-    insert.bind(4, now);
-    insert.exec();
-    SQLite::Statement contact(
-        connection, "INSERT OR IGNORE INTO contacts (user_id, room_id, active_time) VALUES (?, ?, ?)");
-    contact.bind(1, user);
-    contact.bind(2, room);
-    contact.bind(3, now);
-    contact.exec();
+    MemberStore().add(connection, room, user, role, now);
 }
 
 SeedStore::Id SeedStore::befriend(SQLite::Database& connection, Id a, Id b, std::int64_t now) const {
-    SQLite::Statement friendship(connection,
-                                 "INSERT INTO friendships (user_id, friend_id, created_at) VALUES (?, ?, ?)");
-    for (const auto& [from, to] : {std::pair{a, b}, std::pair{b, a}}) {
-        friendship.bind(1, from);
-        friendship.bind(2, to);
-        friendship.bind(3, now);
-        friendship.exec();
-        friendship.reset();
-    }
-    const Id room = createRoom(connection, RoomType::SELF, now);
-    SQLite::Statement pair(connection,
-                           "INSERT INTO direct_rooms (room_id, user_low, user_high) VALUES (?, ?, ?)");
-    pair.bind(1, room);
-    pair.bind(2, std::min(a, b));
-    pair.bind(3, std::max(a, b));
-    pair.exec();
-    addMember(connection, room, a, ChatRoomRoleEnum::MEMBER, now);
-    addMember(connection, room, b, ChatRoomRoleEnum::MEMBER, now);
-    return room;
+    return FriendStore().befriend(connection, a, b, RoomType::SELF, now);
 }
 
 SeedStore::Id SeedStore::createGroup(SQLite::Database& connection, std::string_view name,
                                      std::string_view notice, std::int64_t now) const {
-    const Id room = createRoom(connection, RoomType::GROUP, now);
-    SQLite::Statement insert(connection, "INSERT INTO group_rooms (room_id, name, notice) VALUES (?, ?, ?)");
-    insert.bind(1, room);
-    insert.bind(2, std::string(name));
-    insert.bind(3, std::string(notice));
-    insert.exec();
+    const GroupStore groups;
+    const Id room = groups.create(connection, std::string(name), "", now);
+    groups.update(connection, room, GroupField::NOTICE, std::string(notice));
     return room;
 }
 
@@ -110,16 +71,7 @@ SeedStore::Id SeedStore::post(SQLite::Database& connection, Id room, Id from, Me
 
 SeedStore::Id SeedStore::createAiRoom(SQLite::Database& connection, Id user, Id robot,
                                       std::int64_t now) const {
-    const Id room = createRoom(connection, RoomType::AI_CHAT, now);
-    SQLite::Statement pair(connection,
-                           "INSERT INTO direct_rooms (room_id, user_low, user_high) VALUES (?, ?, ?)");
-    pair.bind(1, room);
-    pair.bind(2, std::min(user, robot));
-    pair.bind(3, std::max(user, robot));
-    pair.exec();
-    addMember(connection, room, user, ChatRoomRoleEnum::MEMBER, now);
-    addMember(connection, room, robot, ChatRoomRoleEnum::MEMBER, now);
-    return room;
+    return FriendStore().pairRoom(connection, user, robot, RoomType::AI_CHAT, now);
 }
 
 void SeedStore::putObject(SQLite::Database& connection, const std::filesystem::path& file,

@@ -23,7 +23,6 @@ public:
     // Answers false when the seed was already applied.
     bool markApplied(SQLite::Database& connection, std::string_view seed, std::int64_t now) const;
 
-    Id createRoom(SQLite::Database& connection, RoomType type, std::int64_t now) const;
     void addMember(SQLite::Database& connection, Id room, Id user, ChatRoomRoleEnum role,
                    std::int64_t now) const;
     // Friends in both directions, with their one-to-one room; answers the room.

@@ -34,7 +34,8 @@ int currentVersion(SQLite::Database& connection) {
 int applyMigrations(Database& database, std::span<const Migration> migrations) {
     checkSequence(migrations);
     const int known = static_cast<int>(migrations.size());
-    const int current = database.withConnection(currentVersion);
+    // It may create the version table: a write.
+    const int current = database.transaction(currentVersion);
     if (current > known)
         throw std::runtime_error(fmt::format(
             "the database has schema version {}, newer than this build knows ({})", current, known));

@@ -35,10 +35,12 @@ Response changeAvatar(UserServices& services, const Request& request) {
     StagedFile staged(services.objects.stagingDir());
     staged.append(file->value);
     staged.finish();
-    const auto stored = services.objects.commit(
+    const auto committed = services.objects.commit(
         staged, key, session.userId, format->mediaType,
         [&](SQLite::Database& connection) { services.users.setAvatar(connection, session.userId, key); });
-    if (!stored)
+    if (committed.outcome == ObjectStore::Outcome::OverQuota)
+        return failure(ResultCode::UPDATE_ERR, "存储空间已满，请先删除不用的文件");
+    if (committed.outcome != ObjectStore::Outcome::Stored)
         return failure(ResultCode::UPDATE_ERR);
     return success(key);
 }

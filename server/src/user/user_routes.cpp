@@ -36,7 +36,7 @@ std::vector<std::int64_t> storePassword(const UserServices& services, const Sess
 Response info(UserServices& services, const Request& request) {
     const auto session = services.authenticator.require(request);
     const auto record = services.database.withConnection(
-        [&](SQLite::Database& connection) { return services.users.ownRecord(connection, session.userId); });
+        [&](Connection& connection) { return services.users.ownRecord(connection, session.userId); });
     if (!record)
         throw ApiError(ResultCode::TOKEN_ERR, std::string(resultMessage(ResultCode::TOKEN_ERR)));
     return success(*record);

@@ -2,6 +2,8 @@
 
 #include "util/clock.h"
 
+#include "storage/connection.h"
+
 #include <SQLiteCpp/Database.h>
 #include <nlohmann/json.hpp>
 
@@ -24,9 +26,9 @@ public:
         : m_clock(std::move(clock)) {}
 
     // The signed-in user's own record, with `isPasswordVerified`; nothing when the user is gone.
-    std::optional<nlohmann::json> ownRecord(SQLite::Database& connection, std::int64_t userId) const;
+    std::optional<nlohmann::json> ownRecord(Connection& connection, std::int64_t userId) const;
     // What anybody signed in may see of a user.
-    std::optional<nlohmann::json> publicProfile(SQLite::Database& connection, std::int64_t userId) const;
+    std::optional<nlohmann::json> publicProfile(Connection& connection, std::int64_t userId) const;
 
     void updateProfile(SQLite::Database& connection, std::int64_t userId,
                        const std::vector<std::pair<ProfileField, std::string>>& changes) const;

@@ -9,5 +9,6 @@ extern const std::string_view kInitialSchema;
 extern const std::string_view kAccountsSchema;
 extern const std::string_view kObjectStoreSchema;
 extern const std::string_view kChatSchema;
+extern const std::string_view kSocialSchema;
 
 } // namespace lumivale::server::migrations
