@@ -64,6 +64,8 @@ TEST(ConnectionLimitsTest, ConnectionsOverTheCapAreClosedUntilASlotFrees) {
     idle.pop_back();
     std::this_thread::sleep_for(200ms);
     EXPECT_TRUE(ask().starts_with("HTTP/1.1 200"));
+    // The service sees that connection close a moment after the client has its answer.
+    std::this_thread::sleep_for(200ms);
     EXPECT_TRUE(ask().starts_with("HTTP/1.1 200")) << "refused connects must not use up the budget";
 }
 
