@@ -97,7 +97,7 @@ describe('browser: the chat page with two signed-in users', () => {
     await row.getByText('在吗').waitFor()
     assert.equal(await badgeOf(row).textContent(), '1')
     assert.deepEqual((await rowNames(alice)).slice(0, 2), ['岚讯演示群', 'Carol'])
-    assert.equal(await alice.locator('.menu-chat .el-badge__content:visible').count(), 0)
+    assert.equal(await alice.locator('.menu-chat-item[title="聊天"] .el-badge__content:visible').count(), 0)
   })
 
   it('a message from the other user comes to the top of the unpinned rows with its badge', async () => {
@@ -107,7 +107,7 @@ describe('browser: the chat page with two signed-in users', () => {
     await row.getByText('晚上一起吃饭吗？').waitFor()
     assert.equal(await badgeOf(row).textContent(), '1')
     assert.deepEqual((await rowNames(alice)).slice(0, 2), ['岚讯演示群', 'Bob'])
-    assert.equal((await alice.locator('.menu-chat .el-badge__content:visible').first().textContent()).trim(), '1')
+    assert.equal((await alice.locator('.menu-chat-item[title="聊天"] .el-badge__content:visible').first().textContent()).trim(), '1')
 
     // Bob has not read the seeded history: his badge grows by one.
     const bobSees = rowOf(bob, 'Alice')
@@ -176,12 +176,14 @@ describe('browser: the chat page with two signed-in users', () => {
     await service.stop()
     await alice.locator('.chat-connection-banner').waitFor({ timeout: 10000 })
     service = await startService({ corsOrigins: [site.origin], dataDir })
-    const group = await roomWith(bobDevice, '岚讯演示群')
-    await bobDevice('POST', 'chat/message', { roomId: group.roomId, msgType: 1, content: '服务回来了' })
-    const row = rowOf(alice, '岚讯演示群')
+    // To a conversation that is not the open one, so the message stays unread.
+    const room = await roomWith(bobDevice, 'Alice')
+    const row = rowOf(alice, 'Bob')
+    const unreadBefore = await badgeOf(row).count() ? Number(await badgeOf(row).textContent()) : 0
+    await bobDevice('POST', 'chat/message', { roomId: room.roomId, msgType: 1, content: '服务回来了' })
     // The heartbeat worker notices the dead channel within its 20 s tick.
-    await row.getByText('Bob: 服务回来了').waitFor({ timeout: 45000 })
-    assert.equal(await badgeOf(row).textContent(), '1')
+    await row.getByText('服务回来了').waitFor({ timeout: 45000 })
+    assert.equal(Number(await badgeOf(row).textContent()), unreadBefore + 1)
     await alice.locator('.chat-connection-banner').waitFor({ state: 'detached' })
   })
 })
