@@ -3,12 +3,11 @@
 // Keep-alive connections are driven over raw sockets so the client costs as little as it can.
 // Usage: node bench/service-http/run.mjs [--service build/server/lumivale-server] [--seconds 3]
 //        [--concurrency 1,16,64] [--sign-in-clients 4]
-import { Buffer } from 'node:buffer'
-import net from 'node:net'
 import os from 'node:os'
 import process from 'node:process'
 import { parseArgs } from 'node:util'
 import { startBenchService } from '../startup/service.mjs'
+import { keepAlive, request, saturate } from '../support/keep-alive.mjs'
 
 const { values } = parseArgs({
   options: {
@@ -28,70 +27,6 @@ const password = process.env.LUMIVALE_DEMO_PASSWORD ?? 'lumivale123'
 
 function print(line) {
   process.stdout.write(`${line}\n`)
-}
-
-// One keep-alive connection sending a request and waiting for its whole answer before the next.
-function keepAlive(port) {
-  const socket = net.connect(port, '127.0.0.1')
-  socket.setNoDelay(true)
-  let buffered = Buffer.alloc(0)
-  let waiting = null
-  socket.on('data', (chunk) => {
-    buffered = Buffer.concat([buffered, chunk])
-    const headEnd = buffered.indexOf('\r\n\r\n')
-    if (headEnd < 0 || !waiting)
-      return
-    const head = buffered.subarray(0, headEnd).toString('latin1')
-    const length = Number(/content-length:\s*(\d+)/i.exec(head)?.[1] ?? 0)
-    if (buffered.length < headEnd + 4 + length)
-      return
-    const status = Number(head.slice(9, 12))
-    const body = buffered.subarray(headEnd + 4, headEnd + 4 + length).toString()
-    buffered = buffered.subarray(headEnd + 4 + length)
-    const done = waiting
-    waiting = null
-    done.resolve({ status, body })
-  })
-  socket.on('error', error => waiting?.reject(error))
-  return {
-    send(request) {
-      return new Promise((resolve, reject) => {
-        waiting = { resolve, reject }
-        socket.write(request)
-      })
-    },
-    close: () => socket.destroy(),
-  }
-}
-
-function request(method, path, headers = {}, body = '') {
-  const lines = [`${method} ${path} HTTP/1.1`, 'Host: bench', ...Object.entries(headers).map(([k, v]) => `${k}: ${v}`)]
-  if (body)
-    lines.push('Content-Type: application/json', `Content-Length: ${Buffer.byteLength(body)}`)
-  return `${lines.join('\r\n')}\r\n\r\n${body}`
-}
-
-// `clients` connections each repeating `next()` for the run's time; answers requests per second.
-async function saturate(port, clients, next) {
-  const connections = Array.from({ length: clients }, () => keepAlive(port))
-  let done = 0
-  let failed = 0
-  const end = performance.now() + seconds * 1000
-  const started = performance.now()
-  await Promise.all(connections.map(async (connection) => {
-    while (performance.now() < end) {
-      const { status, body } = await connection.send(next())
-      if (status === 200 && body.includes('"code":20000'))
-        done++
-      else
-        failed++
-    }
-  }))
-  for (const connection of connections)
-    connection.close()
-  if (failed)
-    console.warn(`  ${failed} answers were not a success`)
-  return done / ((performance.now() - started) / 1000)
 }
 
 async function signIn(port, agent) {
@@ -114,8 +49,8 @@ async function main() {
     print(`machine: ${os.cpus().length} cores, load ${os.loadavg().map(l => l.toFixed(2)).join(' ')}`)
     print('concurrency   trivial req/s   authenticated req/s   ratio')
     for (const clients of levels) {
-      const trivialRate = await saturate(service.port, clients, () => trivial)
-      const authenticatedRate = await saturate(service.port, clients, () => authenticated)
+      const trivialRate = await saturate(service.port, clients, seconds, () => trivial)
+      const authenticatedRate = await saturate(service.port, clients, seconds, () => authenticated)
       print(`${String(clients).padStart(11)}   ${trivialRate.toFixed(0).padStart(13)}   `
         + `${authenticatedRate.toFixed(0).padStart(19)}   ${(authenticatedRate / trivialRate).toFixed(2)}`)
     }
@@ -124,7 +59,7 @@ async function main() {
     const form = JSON.stringify({ username: 'alice_demo', password })
     let device = 0
     const nextSignIn = () => request('POST', '/api/user/login/pwd/all', { 'User-Agent': `bench-${device++ % signInClients}` }, form)
-    const signIns = await saturate(service.port, signInClients, nextSignIn)
+    const signIns = await saturate(service.port, signInClients, seconds, nextSignIn)
     print(`sign-ins: ${signIns.toFixed(1)}/s from ${signInClients} clients`)
     print(`load after: ${os.loadavg().map(l => l.toFixed(2)).join(' ')}`)
   }

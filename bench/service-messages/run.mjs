@@ -1,6 +1,6 @@
 // Messages through REST with three push listeners per room: accepted messages/s at full speed,
 // send→push latency at a fixed rate, and the same run's rate of a trivial authenticated GET.
-// fetch keeps connections alive, as the client's HTTP layer does.
+// Keep-alive connections are driven over raw sockets so the client costs as little as it can.
 // Usage: node bench/service-messages/run.mjs [--service build/server/lumivale-server] [--clients 8]
 //        [--seconds 5] [--rate 500]
 import os from 'node:os'
@@ -8,6 +8,7 @@ import process from 'node:process'
 import { parseArgs } from 'node:util'
 import WebSocket from 'ws'
 import { startBenchService } from '../startup/service.mjs'
+import { keepAlive, request, saturate } from '../support/keep-alive.mjs'
 
 const { values } = parseArgs({
   options: {
@@ -21,55 +22,34 @@ const clients = Number(values.clients)
 const seconds = Number(values.seconds)
 const rate = Number(values.rate)
 
-let base = ''
-
 function print(line) {
   process.stdout.write(`${line}\n`)
 }
 
-async function call(method, path, token, body) {
-  const response = await fetch(`${base}${path}`, {
-    method,
-    headers: { ...(token ? { Authorization: token } : {}), 'Content-Type': 'application/json' },
-    body: body ? JSON.stringify(body) : undefined,
-  })
-  return response.json()
-}
-
-async function signIn(username, agentName) {
-  const reply = await fetch(`${base}/api/user/login/pwd/all`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json', 'User-Agent': agentName },
-    body: JSON.stringify({ username, password: 'lumivale123' }),
-  })
-  return (await reply.json()).data
+async function call(port, method, path, headers, body) {
+  const connection = keepAlive(port)
+  try {
+    const answer = await connection.send(request(method, path, headers, body ? JSON.stringify(body) : ''))
+    return JSON.parse(answer.body)
+  }
+  finally {
+    connection.close()
+  }
 }
 
 function percentile(sorted, p) {
   return sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * p))] : Number.NaN
 }
 
-// Runs `clients` loops of `step` for the given time; answers completed steps per second.
-async function saturate(step) {
-  let done = 0
-  const end = Date.now() + seconds * 1000
-  const started = performance.now()
-  await Promise.all(Array.from({ length: clients }, async (_, c) => {
-    for (let i = 0; Date.now() < end; i++) {
-      await step(c, i)
-      done++
-    }
-  }))
-  return done / ((performance.now() - started) / 1000)
-}
-
 async function main() {
   const service = await startBenchService(values.service)
-  base = `http://127.0.0.1:${service.port}`
+  const port = service.port
   try {
     const people = ['alice_demo', 'bob_demo', 'carol_demo']
-    const tokens = await Promise.all(people.map((name, i) => signIn(name, `bench-${i}`)))
-    const group = (await call('GET', '/api/chat/contact/page?pageSize=20', tokens[0])).data.list.find(c => c.type === 1).roomId
+    const tokens = await Promise.all(people.map(async (username, i) =>
+      (await call(port, 'POST', '/api/user/login/pwd/all', { 'User-Agent': `bench-${i}` }, { username, password: 'lumivale123' })).data))
+    const group = (await call(port, 'GET', '/api/chat/contact/page?pageSize=20', { Authorization: tokens[0] })).data.list.find(c => c.type === 1).roomId
+    const send = (token, content, clientId) => request('POST', '/api/chat/message', { Authorization: token }, JSON.stringify({ roomId: group, msgType: 1, content, clientId }))
 
     // Three listeners on the room: every push is parsed, as a client would.
     const sentAt = new Map()
@@ -90,23 +70,29 @@ async function main() {
       })
     })))
 
-    const floor = await saturate(() => call('GET', '/api/user/info', tokens[0]))
-    const sendRate = await saturate((c, i) => call('POST', '/api/chat/message', tokens[c % 3], { roomId: group, msgType: 1, content: `bench ${i}`, clientId: `full_${c}_${i}` }))
+    const info = request('GET', '/api/user/info', { Authorization: tokens[0] })
+    const floor = await saturate(port, clients, seconds, () => info)
+    const sendRate = await saturate(port, clients, seconds, (c, i) => send(tokens[c % 3], `bench ${i}`, `full_${c}_${i}`))
 
     // Paced run: one send every 1/rate s spread over the clients, latency seen by a member's listener.
     const total = rate * seconds
+    const connections = Array.from({ length: clients }, () => keepAlive(port))
+    const lanes = connections.map(() => Promise.resolve())
     const started = performance.now()
-    const inflight = []
     for (let i = 0; i < total; i++) {
       const due = started + (i * 1000) / rate
       const wait = due - performance.now()
       if (wait > 0)
         await new Promise(resolve => setTimeout(resolve, wait))
       const clientId = `paced_${i}`
+      const lane = i % clients
+      const form = send(tokens[i % 3 === 1 ? 0 : i % 3], `paced ${i}`, clientId)
       sentAt.set(clientId, performance.now())
-      inflight.push(call('POST', '/api/chat/message', tokens[i % 3 === 1 ? 0 : i % 3], { roomId: group, msgType: 1, content: `paced ${i}`, clientId }))
+      lanes[lane] = lanes[lane].then(() => connections[lane].send(form))
     }
-    await Promise.all(inflight)
+    await Promise.all(lanes)
+    for (const connection of connections)
+      connection.close()
     await new Promise(resolve => setTimeout(resolve, 500))
     latencies.sort((a, b) => a - b)
 

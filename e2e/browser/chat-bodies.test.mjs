@@ -71,13 +71,13 @@ describe('browser: every seeded message kind in the timeline', () => {
     assert.equal(await kinds['mention-and-link'].locator('.message-mention').textContent(), '@Bob')
     assert.equal(await kinds['mention-and-link'].locator('.message-link').getAttribute('title'), '未知网站 (https://example.com/trail)')
     assert.equal(await kinds.file.locator('.msg-file-name').textContent(), 'notes.txt')
-    assert.equal((await kinds.video.locator('.msg-video-clock').textContent()).trim(), '00:12')
-    assert.equal((await kinds.voice.locator('.msg-sound-label').textContent()).trim(), '5"')
+    assert.equal((await kinds.video.locator('.msg-video-clock').textContent()).trim(), '00:02')
+    assert.equal((await kinds.voice.locator('.msg-sound-label').textContent()).trim(), '3"')
     assert.equal((await kinds.reply.locator('.msg-reply-line').textContent()).trim(), 'Bob : [图片] 山顶的风景')
     assert.match(await kinds.recall.textContent(), /撤回了一条消息/)
-    // The one-pixel picture is served by the object store and drawn at the 40-pixel minimum.
+    // The 640 by 400 photo is served by the object store and drawn inside the 280-pixel box.
     const picture = await kinds.image.locator('img.msg-img').evaluate(image => [image.naturalWidth, image.clientWidth, image.clientHeight])
-    assert.deepEqual(picture, [1, 40, 40])
+    assert.deepEqual(picture, [640, 280, 175])
     // Seeded reactions: Alice's and Bob's heart on the picture, Bob's thumbs up on the link.
     assert.deepEqual(await kinds.image.locator('.reaction-pill').evaluateAll(pills => pills.map(pill => [pill.getAttribute('aria-label'), pill.textContent.trim(), pill.classList.contains('mine')])), [['爱心', '2', true]])
     assert.deepEqual(await kinds['mention-and-link'].locator('.reaction-pill').evaluateAll(pills => pills.map(pill => [pill.textContent.trim(), pill.classList.contains('mine')])), [['1', false]])
@@ -96,6 +96,8 @@ describe('browser: every seeded message kind in the timeline', () => {
     const viewer = page.locator('.image-viewer')
     await viewer.waitFor()
     assert.ok((await viewer.locator('img').getAttribute('src')).endsWith('/oss/image/demo/mountain.png'))
+    // The stored picture itself, decoded.
+    await page.waitForFunction(() => document.querySelector('.image-viewer img')?.naturalWidth === 640)
     await page.screenshot({ path: path.join(shotDir, 'image-viewer.png') })
     await page.keyboard.press('Escape')
     await viewer.waitFor({ state: 'detached' })
@@ -105,7 +107,12 @@ describe('browser: every seeded message kind in the timeline', () => {
     await message('.msg-video').locator('.msg-video').click()
     const player = page.locator('.video-player')
     await player.waitFor()
-    assert.ok((await player.locator('video').getAttribute('src')).endsWith('/oss/video/demo/hike.mp4'))
+    assert.ok((await player.locator('video').getAttribute('src')).endsWith('/oss/video/demo/hike.webm'))
+    // Decoded frames, not just an element pointing at the file.
+    await page.waitForFunction(() => {
+      const video = document.querySelector('.video-player video')
+      return video && video.readyState >= 2 && video.videoWidth === 640
+    })
     await player.getByTitle('关闭').click()
     await player.waitFor({ state: 'detached' })
   })

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -235,7 +236,7 @@ TEST_F(ChatMessageTest, TheSameClientIdStoresOneMessageAndPushesItOnce) {
 TEST_F(ChatMessageTest, PagesWalkTheWholeHistoryNewestFirstWithoutGapsOrRepeats) {
     std::vector<std::int64_t> ids;
     std::set<int> kinds;
-    std::set<std::string> objectKeys;
+    std::map<std::string, std::size_t> objectKeys;
     std::set<std::string> bodyParts;
     json current = page(world.alice, world.aliceBob);
     ASSERT_EQ(current["list"].size(), 20u);
@@ -246,9 +247,9 @@ TEST_F(ChatMessageTest, PagesWalkTheWholeHistoryNewestFirstWithoutGapsOrRepeats)
             pageIds.push_back(message["id"]);
             kinds.insert(message["type"].get<int>());
             const auto body = message.value("body", json::object());
-            for (const auto* field : {"url", "thumbUrl"})
+            for (const auto& [field, size] : {std::pair{"url", "size"}, std::pair{"thumbUrl", "thumbSize"}})
                 if (body.contains(field))
-                    objectKeys.insert(body[field].get<std::string>());
+                    objectKeys[body[field].get<std::string>()] = body.value(size, std::size_t{0});
             for (const auto* part : {"mentionList", "reply", "urlContentMap"})
                 if (body.contains(part))
                     bodyParts.insert(part);
@@ -267,10 +268,14 @@ TEST_F(ChatMessageTest, PagesWalkTheWholeHistoryNewestFirstWithoutGapsOrRepeats)
     for (const int kind : {kText, kRecall, kImage, kFile, kSound, kVideo})
         EXPECT_TRUE(kinds.contains(kind)) << "no message of type " << kind;
     EXPECT_EQ(bodyParts, (std::set<std::string>{"mentionList", "reply", "urlContentMap"}));
-    for (const auto& key : objectKeys) {
+    for (const auto& [key, size] : objectKeys) {
         const auto object = world.service.get("/oss/" + key);
         EXPECT_EQ(object.status, 200) << key;
         EXPECT_FALSE(object.body.empty()) << key;
+        // The sizes the messages state are those of the stored media.
+        if (size != 0) {
+            EXPECT_EQ(object.body.size(), size) << key;
+        }
     }
 
     const auto refused = world.service.call(

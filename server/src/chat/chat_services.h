@@ -5,6 +5,7 @@
 #include "chat/message_store.h"
 #include "push/push_hub.h"
 #include "storage/database.h"
+#include "storage/group_commit.h"
 #include "util/clock.h"
 
 #include <mutex>
@@ -21,6 +22,8 @@ struct ChatServices {
     MessageStore messages{};
     // Held from a message's commit until its pushes are queued, so pushes leave in id order.
     std::mutex publishOrder{};
+    // New messages, many to a commit under load.
+    GroupCommit messageWrites{database, publishOrder};
 };
 
 } // namespace lumivale::server

@@ -5,10 +5,9 @@
 namespace lumivale::server {
 
 Published publishMessage(ChatServices& services, NewMessage message, const PrepareMessage& prepare) {
-    const std::scoped_lock order(services.publishOrder);
     std::vector<std::int64_t> members;
     Published published;
-    services.database.transaction([&](SQLite::Database& connection) {
+    const auto change = [&](SQLite::Database& connection) {
         if (prepare) {
             if (auto existing = prepare(connection, message)) {
                 published.record = messageRecord(*existing, message.fromUid,
@@ -22,9 +21,11 @@ Published publishMessage(ChatServices& services, NewMessage message, const Prepa
         published.record = messageRecord(*services.messages.find(connection, id), message.fromUid);
         published.created = true;
         members = services.chats.memberIds(connection, message.roomId);
+    };
+    services.messageWrites.run(change, [&] {
+        if (published.created)
+            services.hub.sendToUsers(members, PushType::MESSAGE, published.record);
     });
-    if (published.created)
-        services.hub.sendToUsers(members, PushType::MESSAGE, published.record);
     return published;
 }
 

@@ -1,5 +1,7 @@
 #include "seed/demo_seed.h"
 
+#include "seed/demo_media.h"
+
 #include "auth/account_store.h"
 #include "chat/chat_store.h"
 #include "chat/message_store.h"
@@ -74,16 +76,9 @@ NewAccount account(const DemoUser& user, UserType type, std::optional<std::strin
 constexpr std::string_view kPhotoKey = "image/demo/mountain.png";
 constexpr std::string_view kCoverKey = "image/demo/cover.png";
 constexpr std::string_view kFileKey = "file/demo/notes.txt";
-constexpr std::string_view kVideoKey = "video/demo/hike.mp4";
+constexpr std::string_view kVideoKey = "video/demo/hike.webm";
 constexpr std::string_view kVoiceKey = "audio/demo/voice.webm";
 constexpr std::string_view kNotes = "岚讯演示文件：周六爬山清单。\n水、帽子、相机。\n";
-
-// A 1 by 1 PNG.
-constexpr unsigned char kPixelPng[] = {
-    0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00,
-    0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00,
-    0x00, 0x00, 0x0D, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0x00, 0x01, 0x00, 0x00, 0x05, 0x00, 0x01,
-    0x0D, 0x0A, 0x2D, 0xB4, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
 
 // Alice's acquaintances (their conversations with her start hidden, as nobody has written yet), a
 // second group of Bob's that Alice is not in, and Nora's pending application to Alice.
@@ -131,19 +126,20 @@ void privateHistory(SQLite::Database& connection, const SeedStore& seeds, Id roo
         post(alice, MessageType::TEXT, "@Bob 路线在这里 https://example.com/trail 看看",
              {{"mentionList", {{{"uid", std::to_string(bob)}, {"displayName", "@Bob"}}}},
               {"urlContentMap", {{"https://example.com/trail", {{"url", "https://example.com/trail"}}}}}});
-    const auto photo = post(bob, MessageType::IMG, "山顶的风景",
-                            {{"url", kPhotoKey}, {"width", 1}, {"height", 1}, {"size", sizeof kPixelPng}});
+    const auto photo =
+        post(bob, MessageType::IMG, "山顶的风景",
+             {{"url", kPhotoKey}, {"width", 640}, {"height", 400}, {"size", demoMedia().photo.size()}});
     post(alice, MessageType::FILE, "",
          {{"url", kFileKey}, {"fileName", "notes.txt"}, {"size", kNotes.size()}, {"mimeType", "text/plain"}});
     post(alice, MessageType::VIDEO, "上次爬山的视频",
          {{"url", kVideoKey},
-          {"size", 22},
-          {"duration", 12},
+          {"size", demoMedia().video.size()},
+          {"duration", 2},
           {"thumbUrl", kCoverKey},
-          {"thumbSize", sizeof kPixelPng},
-          {"thumbWidth", 1},
-          {"thumbHeight", 1}});
-    post(bob, MessageType::SOUND, "", {{"url", kVoiceKey}, {"second", 5}, {"translation", "好的，周六见"}});
+          {"thumbSize", demoMedia().cover.size()},
+          {"thumbWidth", 288},
+          {"thumbHeight", 162}});
+    post(bob, MessageType::SOUND, "", {{"url", kVoiceKey}, {"second", 3}, {"translation", "好的，周六见"}});
     post(alice, MessageType::TEXT, "这张拍得真好！",
          {{"replyMsgId", photo},
           {"reply",
@@ -211,13 +207,11 @@ bool DemoSeed::apply(Database& database, ObjectStore& objects) const {
         const auto put = [&](std::string_view key, Id owner, std::string_view type, std::string_view bytes) {
             seeds.putObject(connection, objects.fileOf(key), key, owner, type, bytes, now);
         };
-        put(kPhotoKey, bob, "image/png",
-            std::string_view(reinterpret_cast<const char*>(kPixelPng), sizeof kPixelPng));
-        put(kCoverKey, alice, "image/png",
-            std::string_view(reinterpret_cast<const char*>(kPixelPng), sizeof kPixelPng));
+        put(kPhotoKey, bob, "image/png", demoMedia().photo);
+        put(kCoverKey, alice, "image/png", demoMedia().cover);
         put(kFileKey, alice, "text/plain", kNotes);
-        put(kVideoKey, alice, "video/mp4", "demo video placeholder");
-        put(kVoiceKey, bob, "audio/webm", "demo voice placeholder");
+        put(kVideoKey, alice, "video/webm", demoMedia().video);
+        put(kVoiceKey, bob, "audio/webm", demoMedia().voice);
         privateHistory(connection, seeds, aliceBob, alice, bob, now - 20 * kMinute);
 
         const Id ai = seeds.createAiRoom(connection, alice, robot, now);
