@@ -5,6 +5,7 @@ interface ImportMetaEnv {
   readonly VITE_WS_URL?: string
   readonly VITE_OSS_URL?: string
   readonly VITE_UPLOAD_HOST?: string
+  readonly VITE_UPLOAD_PROTOCOL?: string
   readonly VITE_SITE_URL?: string
   readonly VITE_AI_WS_URL?: string
   readonly VITE_AI_APP_ID?: string

@@ -73,7 +73,8 @@ TEST_P(CorsOriginTest, PreflightOnlyForAllowedOrigins) {
     if (GetParam().allowed) {
         EXPECT_EQ(response.header("Access-Control-Allow-Origin"), GetParam().origin);
         EXPECT_EQ(response.header("Access-Control-Allow-Methods"), "GET, POST, PUT, DELETE, OPTIONS");
-        EXPECT_EQ(response.header("Access-Control-Allow-Headers"), "Authorization, Content-Type, Accept");
+        EXPECT_EQ(response.header("Access-Control-Allow-Headers"),
+                  "Authorization, Content-Type, Accept, Content-MD5");
         EXPECT_EQ(response.header("Access-Control-Expose-Headers"), "Authorization");
     } else {
         EXPECT_FALSE(hasAnyCorsHeader(response));

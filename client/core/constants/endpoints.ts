@@ -20,6 +20,9 @@ export const BaseUrlImg = baseUrl(env.VITE_OSS_URL, 'http://127.0.0.1:9527/oss/'
 /** Host that object-store uploads go to. */
 export const OssUploadHost = env.VITE_UPLOAD_HOST || '127.0.0.1:9527'
 
+/** Scheme of the upload host; the local reference service speaks plain HTTP. */
+export const OssUploadProtocol: 'http' | 'https' = env.VITE_UPLOAD_PROTOCOL === 'https' ? 'https' : 'http'
+
 /** The product's public web site, opened by the "关于" menu entry. */
 export const SiteUrl = baseUrl(env.VITE_SITE_URL, 'http://127.0.0.1:9527/')
 

@@ -34,7 +34,9 @@ void CorsPolicy::addPreflightHeaders(std::optional<std::string_view> origin, Hea
     if (!origin || !allows(*origin))
         return;
     headers.emplace_back("Access-Control-Allow-Methods", "GET, POST, PUT, DELETE, OPTIONS");
-    headers.emplace_back("Access-Control-Allow-Headers", "Authorization, Content-Type, Accept");
+    // The upload library sends each resumable part with Content-MD5; without it here the browser
+    // drops the part after its preflight and the upload fails as a network error.
+    headers.emplace_back("Access-Control-Allow-Headers", "Authorization, Content-Type, Accept, Content-MD5");
     headers.emplace_back("Access-Control-Max-Age", "600");
 }
 
