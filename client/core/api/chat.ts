@@ -1,5 +1,6 @@
+import type { SendForm } from '../chat/send-form'
 import type { ChatContactServer, ChatMessage, CursorPage, ReactionSummary } from '../chat/types'
-import { authHeaders, deleted, get, put } from '../http/request'
+import { authHeaders, deleted, get, post, put } from '../http/request'
 
 function withToken(token: string) {
   return { headers: authHeaders(token) }
@@ -54,6 +55,11 @@ export function getMessagePage(query: { roomId: number, pageSize: number, cursor
   return get<CursorPage<ChatMessage>>('/chat/message/page', cursorQuery(query), withToken(token))
 }
 
+/** The stored record echoes the form's `clientId`. */
+export function sendMessage(form: SendForm, token: string) {
+  return post<ChatMessage | null>('/chat/message', form, withToken(token))
+}
+
 export function markRoomRead(roomId: number, token: string) {
   return put<unknown>(`/chat/message/msg/read/${roomId}`, {}, withToken(token))
 }
@@ -75,6 +81,13 @@ export interface GroupMemberRecord { userId: string, nickName: string, avatar: s
 
 export function getGroupMembers(roomId: number, token: string) {
   return get<GroupMemberRecord[]>(`/chat/room/group/member/list/${roomId}`, {}, withToken(token))
+}
+
+export interface RoomRobotRecord { userId: string, nickname: string, nickName?: string, username?: string, avatar: string }
+
+/** Robots that may be asked in the room. */
+export function getRoomRobots(roomId: number, token: string) {
+  return get<RoomRobotRecord[]>(`/chat/ai/robot/list/${roomId}`, {}, withToken(token))
 }
 
 /** An empty cursor means the first page and is left out. */

@@ -78,3 +78,14 @@ export function newestServerId(cache: RoomMessageCache): number | undefined {
   }
   return newest
 }
+
+/** Drops a record (a queued send that is retried or deleted). */
+export function removeFromCache(cache: RoomMessageCache, id: MsgId): void {
+  const index = cache.msgIds.indexOf(id)
+  if (index >= 0) {
+    cache.msgIds.splice(index, 1)
+    // Sorted again on the next read, in case ids were appended unsorted before this one.
+    cache.lastSortedIndex = -1
+  }
+  delete cache.msgMap[id]
+}

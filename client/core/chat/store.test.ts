@@ -7,6 +7,7 @@ import { eventBus } from '@/core/bus/event-bus'
 import { BusEvent } from '@/core/constants/bus-event'
 import { MemberChangeType } from '@/core/constants/push'
 import { RoomType } from '@/core/constants/room'
+import { runSignOutResets } from '@/core/user/sign-out-resets'
 import { useUserStore } from '@/core/user/store'
 import { useChatStore } from './store'
 
@@ -360,5 +361,45 @@ describe('member changes', () => {
     eventBus.off(BusEvent.RELOAD_MEMBER_LIST, reloads)
     expect(reloads).toHaveBeenCalledWith({ type: 'reload', roomId: 5, userId: '300' })
     expect(chat.contactMap[5]!.selfExist).toBe(0)
+  })
+})
+
+describe('outgoing messages', () => {
+  const settle = async () => {
+    for (let round = 0; round < 5; round++)
+      await Promise.resolve()
+  }
+
+  function queueText(chat: ReturnType<typeof setup>, clientId: string, send: () => Promise<never>) {
+    return chat.addToMessageQueue(1, { roomId: 1, msgType: 1, content: clientId, clientId, body: {} }, send)
+  }
+
+  it('the echo pushed before the reply replaces the temporary record once', async () => {
+    const chat = setup()
+    chat.refreshContact(contact(1))
+    chat.appendMsg(msg(5, 1))
+    const reply = deferred<never>()
+    queueText(chat, 'temp_1_1', () => reply.promise)
+    expect(chat.contactMap[1]!.msgIds).toEqual([5, 'temp_1_1'])
+    chat.onNewMessage(msg(6, 1, ME, { clientId: 'temp_1_1' }))
+    reply.resolve(ok(msg(6, 1, ME, { clientId: 'temp_1_1' })) as never)
+    await settle()
+    expect(chat.getMessageList(1).map(record => record.message.id)).toEqual([5, 6])
+    expect(chat.isExsistQueue('temp_1_1')).toBe(false)
+  })
+
+  it('sign-out drops the queue, and what waited is never sent', async () => {
+    const chat = setup()
+    chat.refreshContact(contact(1))
+    chat.appendMsg(msg(5, 1))
+    const first = deferred<never>()
+    const second = vi.fn(() => new Promise<never>(() => {}))
+    queueText(chat, 'temp_1_2', () => first.promise)
+    queueText(chat, 'temp_1_3', second)
+    runSignOutResets()
+    first.resolve(ok(msg(7, 1, ME)) as never)
+    await settle()
+    expect(Object.keys(chat.messageQueue)).toEqual([])
+    expect(second).not.toHaveBeenCalled()
   })
 })

@@ -1,10 +1,11 @@
 import type { ChatContext } from './state'
-import type { ChatContactServer, ReactionSummary } from './types'
+import type { ChatContactServer, ChatMessage, ReactionSummary } from './types'
 import { defineStore } from 'pinia'
 import { computed, onScopeDispose, watch } from 'vue'
 import { eventBus } from '@/core/bus/event-bus'
 import { BusEvent } from '@/core/constants/bus-event'
 import { PushListKey } from '@/core/constants/push'
+import { releaseFile } from '@/core/oss/upload'
 import { useSettingStore } from '@/core/setting/store'
 import { usePersisted, usePersistedPerUser } from '@/core/storage/persisted'
 import { onSignOutReset } from '@/core/user/sign-out-resets'
@@ -17,9 +18,12 @@ import { createContactOpenOps } from './contact-open'
 import { createContactOps } from './contact-ops'
 import { createMemberChangeHandler } from './member-changes'
 import { createMessageActions } from './message-actions'
+import { msgBuilder } from './msg-builder'
 import { createNewMessageHandler } from './new-message'
+import { createQueueTimeline } from './queue-timeline'
 import { createReadReporter } from './read-report'
 import { watchRoomOpening } from './room-opening'
+import { createSendQueue } from './send-queue'
 import { createChatState } from './state'
 import { createTimelineOps, requestListScroll } from './timeline-ops'
 
@@ -51,7 +55,7 @@ export const useChatStore = defineStore('chat', () => {
   const timeline = createTimelineOps(context)
   const reads = createReadReporter(context, dropPushed)
   const actions = createMessageActions(context)
-  const onNewMessage = createNewMessageHandler(context, {
+  const handleNewMessage = createNewMessageHandler(context, {
     contacts,
     timeline,
     setReadRoom: roomId => reads.setReadRoom(roomId),
@@ -60,6 +64,25 @@ export const useChatStore = defineStore('chat', () => {
     scrollAnimated: () => setting.settingPage.animation.msgListScrollBottomAnimate,
   })
   watchRoomOpening(state, timeline, roomId => reads.setReadRoom(roomId))
+
+  const queueTimeline = createQueueTimeline(state, { timeline, onDelivered: handleNewMessage })
+  const queue = createSendQueue({
+    buildTemp: (form, id, time) => {
+      const info = user.userInfo
+      const sender = { userId: String(info.id), nickName: info.nickname, avatar: info.avatar, gender: info.gender }
+      return msgBuilder(form, id, time, sender, msgId => timeline.findMsg(form.roomId, msgId))
+    },
+    removeTemp: queueTimeline.removeTemp,
+    emit: event => eventBus.emit(BusEvent.MESSAGE_QUEUE, event),
+    release: releaseFile,
+  })
+
+  /** A pushed message; the echo of an outgoing one also resolves its queue item. */
+  function onNewMessage(record: ChatMessage): void {
+    handleNewMessage(record)
+    if (record.clientId)
+      queue.resolveQueueItem(record.clientId, record)
+  }
   const onAiStream = createAiStreamHandler(context)
   const handleMemberChanges = createMemberChangeHandler(context, contacts)
 
@@ -89,9 +112,11 @@ export const useChatStore = defineStore('chat', () => {
 
   eventBus.on(BusEvent.MSG_REACTION, onReactionPush as (payload: unknown) => void)
   eventBus.on(BusEvent.WS_SYNC, onWsSync as (payload: unknown) => void)
+  eventBus.on(BusEvent.MESSAGE_QUEUE, queueTimeline.onQueueEvent as (payload: unknown) => void)
   onScopeDispose(() => {
     eventBus.off(BusEvent.MSG_REACTION, onReactionPush as (payload: unknown) => void)
     eventBus.off(BusEvent.WS_SYNC, onWsSync as (payload: unknown) => void)
+    eventBus.off(BusEvent.MESSAGE_QUEUE, queueTimeline.onQueueEvent as (payload: unknown) => void)
   })
 
   function scrollBottom(animate = true): void {
@@ -137,6 +162,7 @@ export const useChatStore = defineStore('chat', () => {
     ...timeline,
     ...reads,
     ...actions,
+    ...queue,
     onRecallPush,
     onDeletePush,
     onNewMessage,
@@ -150,4 +176,8 @@ export const useChatStore = defineStore('chat', () => {
   }
 })
 
-onSignOutReset(() => useChatStore().resetContacts())
+onSignOutReset(() => {
+  const chat = useChatStore()
+  chat.clearMessageQueue()
+  chat.resetContacts()
+})
