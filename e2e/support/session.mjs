@@ -2,7 +2,9 @@
 export const demoAccount = { username: 'alice_demo', password: 'lumivale123' }
 
 export async function signInWithPassword(login, { username, password } = demoAccount) {
-  await login.evaluate(() => [...document.querySelectorAll('[role="tab"]')].find(t => t.textContent.includes('密码登录')).click())
+  // The page may still be starting when its target appears.
+  const tab = await login.waitForFunction(() => [...document.querySelectorAll('[role="tab"]')].find(t => t.textContent.includes('密码登录')), { timeout: 30000 })
+  await tab.evaluate(t => t.click())
   await login.type('input[placeholder="请输入用户名、手机号或邮箱"]', username)
   await login.type('input[placeholder="请输入密码"]', password)
   await login.evaluate(() => [...document.querySelectorAll('button')].find(b => b.textContent.trim() === '登录').click())

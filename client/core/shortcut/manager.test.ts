@@ -58,6 +58,14 @@ describe('handleKeyEvent', () => {
     expect(event.defaultPrevented).toBe(handled && ran !== 'switch-chat')
   })
 
+  it('leaves a key that an open overlay already used', () => {
+    const { handleKeyEvent, handlers } = manager()
+    const event = keydown({ key: 'Escape' })
+    event.preventDefault()
+    expect(handleKeyEvent(event, 'app')).toBe(false)
+    expect(handlers['minimize-window']).not.toHaveBeenCalled()
+  })
+
   it('does not send while an input method is composing', () => {
     const { handleInputShortcuts, startComposition, endComposition, handlers } = manager()
     startComposition()

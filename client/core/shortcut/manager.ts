@@ -66,6 +66,9 @@ export function useShortcutManager(options: ShortcutManagerOptions) {
 
   /** Runs the shortcut the key press stands for in the category; true when it was handled. */
   function handleKeyEvent(event: KeyboardEvent, category: ShortcutCategory): boolean {
+    // An open overlay (image viewer, player) used the key already: Escape closes it, not the window.
+    if (event.defaultPrevented)
+      return false
     const mac = isMac()
     const combination = keyCombination(event, mac)
     const entry = shortcuts.value.find(candidate =>
