@@ -17,3 +17,10 @@ export function putUserAvatar(file: File, token: string) {
   form.append('file', file)
   return put<string>('/user/info/avatar', form, { headers: authHeaders(token) })
 }
+
+/** The own profile's editable fields; only those sent change. */
+export interface ProfileChanges { nickname?: string, slogan?: string, gender?: string, birthday?: string }
+
+export function putUserInfo(changes: ProfileChanges, token: string) {
+  return put<unknown>('/user/info', changes, { headers: authHeaders(token) })
+}

@@ -3,6 +3,7 @@ import type { BusEvent } from '@/core/constants/bus-event'
 import { watch } from 'vue'
 import { eventBus } from '@/core/bus/event-bus'
 import { BusEvent as Event } from '@/core/constants/bus-event'
+import { subscribeSocialPushes } from '@/core/friend/social-pushes'
 import { useWsStore } from '@/realtime/store'
 import { createPushNotifier } from './notifier'
 import { useChatStore } from './store'
@@ -27,6 +28,7 @@ export function subscribeChatPushes(): () => void {
   for (const [event, handler] of subscriptions)
     eventBus.on(event, handler)
   ws.setNotifier(createPushNotifier())
+  const stopSocial = subscribeSocialPushes()
 
   const stopMembers = watch(() => ws.wsMsgList.memberMsg.length, (length) => {
     if (!length)
@@ -40,6 +42,7 @@ export function subscribeChatPushes(): () => void {
     for (const [event, handler] of subscriptions)
       eventBus.off(event, handler)
     stopMembers()
+    stopSocial()
     ws.setNotifier(() => {})
   }
 }
