@@ -6,10 +6,12 @@ import { startDesktopDocument } from '@/desktop/window/document-start'
 import { followWindowBackground } from '@/desktop/window/window-background'
 import { startPushChannel } from '@/realtime/channel-starter'
 import { isUnder } from '../router/routes'
+import { askBrowserNotificationPermission } from '../setting/browser-notification'
 import { useSettingStore } from '../setting/store'
 import { trackChatVisibility } from '../setting/visibility'
 import { windowsVersion } from '../setting/windows-version'
 import { initTheme } from '../theme/engine'
+import { startTrayGlue } from '../tray/glue'
 import { provideUserSession } from '../user/session-provider'
 import { useUserStore } from '../user/store'
 import { afterFirstFrame } from './first-frame'
@@ -78,9 +80,13 @@ export function useAppShell(): void {
       void setting.bindAutoStart()
       followWindows10Shadow()
       stops.push(await startDesktopDocument(router))
+      stops.push(await startTrayGlue(router))
     }
-    if (opensPushChannel(path, desktop))
-      stops.push(startPushChannel())
+    if (!opensPushChannel(path, desktop))
+      return
+    stops.push(startPushChannel())
+    if (!desktop)
+      void askBrowserNotificationPermission().then(granted => setting.sysPermission.isNotification = granted)
   })
 
   onUnmounted(() => {

@@ -1,5 +1,6 @@
 import type { MessageNotice } from './notify-rule'
 import { isTrue } from '@/core/constants/user'
+import { appRouter } from '@/core/router/current'
 import { useSettingStore } from '@/core/setting/store'
 import { useUserStore } from '@/core/user/store'
 import { invoke, isDesktopHost } from '@/desktop/host'
@@ -35,6 +36,11 @@ export function createPushNotifier() {
         .catch(error => console.warn('notification failed:', error))
       return
     }
-    showInBrowser(notice, () => chat.contactMap[notice.roomId] && void chat.setContact(chat.contactMap[notice.roomId]))
+    const contact = notice.roomId === undefined ? undefined : chat.contactMap[notice.roomId]
+    showInBrowser(notice, () => {
+      window.focus()
+      if (contact)
+        void appRouter()?.push('/').then(() => chat.setContact(contact))
+    })
   }
 }

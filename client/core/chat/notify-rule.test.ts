@@ -14,6 +14,7 @@ describe('message notifications', () => {
     ['notifications off', push('2'), { mode: NotificationType.CLOSE }],
     ['muted conversation', push('2', 9), {}],
     ['visible chat in a browser', push('2'), { isWeb: true }],
+    ['a friend application without a sender', { unReadCount: 1 }, {}],
   ])('none for %s', (_, payload, change) => {
     expect(noticeOf(payload, { ...facts, ...change })).toBeUndefined()
   })
@@ -23,11 +24,8 @@ describe('message notifications', () => {
     ['"消息通知" for a message without text', push('2', 3, ''), {}, { body: '消息通知' }],
     ['the program icon on phones', push('2'), { isMobile: true }, { icon: '/logo.png' }],
     ['a hidden browser tab', push('2'), { isWeb: true, isVisible: false }, { title: 'Bob' }],
+    ['a friend application\'s greeting', { fromUser: { userId: '2', nickName: 'Bob', avatar: '' }, message: { content: '加个好友' } }, {}, { body: '加个好友', icon: '/logo.png', roomId: undefined }],
   ])('shows %s', (_, payload, change, expected) => {
     expect(noticeOf(payload, { ...facts, ...change })).toMatchObject(expected)
-  })
-
-  it('a payload without a sender fails, for the dispatcher to log', () => {
-    expect(() => noticeOf({ unReadCount: 1 }, facts)).toThrow(TypeError)
   })
 })

@@ -14,21 +14,21 @@ export interface NotifyFacts {
 }
 
 export interface MessageNotice {
-  roomId: number
+  roomId?: number
   title: string
   body: string
   icon: string
 }
 
 /**
- * The system notification a pushed message (or friend application) calls for, if any. A payload
- * without a sender throws, and the dispatcher logs it like any failing handler.
+ * The system notification a pushed message (or friend application) calls for, if any. A friend
+ * application carries no conversation; one without a sender raises nothing.
  */
 export function noticeOf(payload: unknown, facts: NotifyFacts): MessageNotice | undefined {
-  const { fromUser, message } = payload as ChatMessage
-  if (fromUser.userId === facts.userId || facts.mode !== NotificationType.SYSTEM)
+  const { fromUser, message } = (payload ?? {}) as Partial<ChatMessage>
+  if (!fromUser?.nickName || fromUser.userId === facts.userId || facts.mode !== NotificationType.SYSTEM)
     return undefined
-  if ((facts.isWeb && facts.isVisible) || (message && facts.isMuted(message.roomId)))
+  if ((facts.isWeb && facts.isVisible) || (message?.roomId && facts.isMuted(message.roomId)))
     return undefined
   return {
     roomId: message?.roomId,

@@ -25,9 +25,12 @@ export function createReadReporter({ state, token }: ChatContext, dropPushed: (k
     }
   }
 
-  /** False when nothing could be reported (no room, messages not seen). */
+  /**
+   * False when nothing could be reported (no room, messages not seen). `force` is for rooms the user
+   * opened from the tray or its popup: seen although the window may not have turned visible yet.
+   */
   function setReadRoom(roomId: number | undefined, force = false): boolean {
-    if (roomId === undefined || !state.isVisible.value)
+    if (roomId === undefined || (!state.isVisible.value && !force))
       return false
     const contact = state.contactMap[roomId]
     if (!contact || (!contact.unreadCount && !force))
