@@ -7,11 +7,15 @@ import { servicePort } from '../../e2e/support/service.mjs'
 /**
  * The reference service with demo data on a free port, so a test run on the usual one does not
  * collide; the programs' web engine is told to reach it where the client build expects the service.
+ * `corsOrigins` lets a client served from a plain web site call it.
  */
-export async function startBenchService(binary) {
+export async function startBenchService(binary, { corsOrigins = [] } = {}) {
   const dataDir = await fs.mkdtemp(path.join(os.tmpdir(), 'lumivale-bench-service-'))
   const port = await freePort()
-  const proc = startProcess(binary, ['--listen', `127.0.0.1:${port}`, '--data-dir', dataDir, '--seed', 'demo', '--dev'])
+  const args = ['--listen', `127.0.0.1:${port}`, '--data-dir', dataDir, '--seed', 'demo', '--dev']
+  for (const origin of corsOrigins)
+    args.push('--cors-origin', origin)
+  const proc = startProcess(binary, args)
   await waitFor(async () => {
     if (proc.child.exitCode !== null)
       throw new Error(`service exited: ${proc.output.stderr}`)

@@ -5,7 +5,7 @@ import type { OssFile } from '@/core/oss/types'
 import { describe, expect, it, vi } from 'vitest'
 import { MessageType } from '@/core/constants/message'
 import { nextClientId } from './client-id'
-import { queueComposedMessage } from './compose-send'
+import { attachmentFields, queueComposedMessage } from './compose-send'
 
 function picture(name: string): Attachment {
   const handle: OssFile = { id: `blob:${name}`, key: '', status: '', percent: 0, file: new File(['xyz'], name, { type: 'image/png' }), width: 4, height: 3 }
@@ -74,6 +74,22 @@ describe('queueing what the composer holds', () => {
     expect(posted.map(entry => entry.form.body.url)).toEqual(['image/a.png', 'image/b.png', 'image/c.png'])
     expect(posted.map(entry => entry.form.body.mentionList)).toEqual([[], [], [{ uid: '2', displayName: '@Bob' }]])
     expect(posted.every(entry => entry.form.body.replyMsgId === 11 && entry.form.body.size === 3 && entry.form.body.width === 4)).toBe(true)
+  })
+
+  // The input leaves a space after each chip, so what follows chips starts with blanks.
+  it.each([
+    ['typed after three chips', '   look', 'look'],
+    ['nothing typed after one chip', ' ', ''],
+    ['lines kept inside', '  a\nb ', 'a\nb'],
+  ])('a caption %s is sent as written', (_case, content, caption) => {
+    const { deps, queued } = harness()
+    queueComposedMessage(compose(content, [picture('a.png')]), deps)
+    expect(queued[0]!.form.content).toBe(caption)
+  })
+
+  it.each([[2.04, 2], [0.6, 1], [59.5, 60]])('a video of %f s is posted as %i whole seconds', (duration, seconds) => {
+    const handle: OssFile = { id: 'blob:v', key: 'video/v', status: 'success', percent: 100, file: new File(['v'], 'v.webm', { type: 'video/webm' }), duration }
+    expect(attachmentFields({ kind: 'video', handle }, true).duration).toBe(seconds)
   })
 
   it('posts with the token of the session that queued, and not at all once cleared', async () => {

@@ -60,7 +60,8 @@ export function attachmentFields(attachment: Attachment, uploaded: boolean): Rec
       return {
         url: address(handle),
         size,
-        duration: handle.duration ?? 0,
+        // The service takes whole seconds; the element reports fractions.
+        duration: Math.round(handle.duration ?? 0),
         thumbUrl: address(cover),
         thumbSize: handle.thumbSize ?? cover?.file?.size ?? 0,
         thumbWidth: handle.thumbWidth ?? cover?.width ?? 0,
@@ -107,7 +108,8 @@ export function queueComposedMessage(composed: ComposedMessage, deps: ComposeSen
     const base = {
       roomId: msgForm.roomId,
       msgType: typeOfKind[attachment.kind],
-      content: caption?.content ?? '',
+      // The input puts a space after each chip; a caption is what was written, not those.
+      content: caption?.content.trim() ?? '',
       clientId: deps.nextId(now),
     }
     const body = isVoice ? msgForm.body : { ...msgForm.body, ...caption?.body }
