@@ -5,6 +5,7 @@ import path from 'node:path'
 import { after, before, describe, it } from 'node:test'
 import { signInOnPage } from '../support/browser-sign-in.mjs'
 import { startBrowser } from '../support/browser.mjs'
+import { useColourMode } from '../support/colour-mode.mjs'
 import { startService } from '../support/service.mjs'
 import { startStaticSite } from '../support/static.mjs'
 
@@ -45,10 +46,10 @@ describe('browser: every seeded message kind in the timeline', () => {
 
   async function shoot(kind, locator) {
     for (const mode of ['light', 'dark']) {
-      await page.evaluate(dark => document.documentElement.classList.toggle('dark', dark), mode === 'dark')
+      await useColourMode(page, mode === 'dark')
       await locator.screenshot({ path: path.join(shotDir, `${kind}-${mode}.png`) })
     }
-    await page.evaluate(() => document.documentElement.classList.remove('dark'))
+    await useColourMode(page, false)
   }
 
   it('draws each kind of the private room with its body', async () => {

@@ -6,6 +6,7 @@ import path from 'node:path'
 import { after, before, describe, it } from 'node:test'
 import { signInOnPage } from '../support/browser-sign-in.mjs'
 import { startBrowser } from '../support/browser.mjs'
+import { useColourMode } from '../support/colour-mode.mjs'
 import { repoRoot } from '../support/paths.mjs'
 import { apiBase, servicePort, startService } from '../support/service.mjs'
 import { startStaticSite } from '../support/static.mjs'
@@ -272,12 +273,12 @@ describe('browser: sending pictures, files, videos and voice from the composer',
     const types = await list.locator('.msg-item').evaluateAll(items => items.slice(-7).map(item => Number(item.dataset.msgType)))
     assert.deepEqual(types, [MessageType.IMG, MessageType.IMG, MessageType.IMG, MessageType.FILE, MessageType.IMG, MessageType.VIDEO, MessageType.SOUND])
     for (const mode of ['light', 'dark']) {
-      await bob.evaluate(dark => document.documentElement.classList.toggle('dark', dark), mode === 'dark')
+      await useColourMode(bob, mode === 'dark')
       for (const [name, from] of [['top', 0], ['bottom', 6]]) {
         await list.locator('.msg-item').evaluateAll((items, from) => items.slice(-7)[from].scrollIntoView({ block: from ? 'end' : 'start' }), from)
         await bob.screenshot({ path: path.join(shotDir, `timeline-${name}-${mode}.png`) })
       }
     }
-    await bob.evaluate(() => document.documentElement.classList.remove('dark'))
+    await useColourMode(bob, false)
   })
 })
