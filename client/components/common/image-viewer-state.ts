@@ -1,4 +1,5 @@
-import { reactive } from 'vue'
+import type { ComputedRef } from 'vue'
+import { computed, onBeforeUnmount, reactive } from 'vue'
 
 interface ImageViewerState {
   visible: boolean
@@ -15,4 +16,15 @@ export function openImageViewer(urls: string[], index = 0, onClose?: () => void)
   if (!urls.length)
     return
   Object.assign(imageViewer, { visible: true, urls, index: Math.min(Math.max(index, 0), urls.length - 1), onClose })
+}
+
+// Mounted viewers in order; only the first draws, so a widget may bring its own for pages without one.
+const hosts = reactive<symbol[]>([])
+
+/** Registers a mounted viewer; true while it is the one that draws. */
+export function useViewerHost(): ComputedRef<boolean> {
+  const id = Symbol('image-viewer')
+  hosts.push(id)
+  onBeforeUnmount(() => hosts.splice(hosts.indexOf(id), 1))
+  return computed(() => hosts[0] === id)
 }

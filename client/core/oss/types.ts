@@ -57,6 +57,10 @@ export interface UploadOptions {
   /** "sound" marks a voice recording */
   customUploadType?: UploadKind
   onPreview?: (preview: UploadPreview) => void
+  /** shown instead of the generic failure when re-encoding the picture fails */
+  compressFailureText?: string
+  /** shown instead of the generic failure when the video's cover cannot be made */
+  coverFailureText?: string
 }
 
 export interface UploadResult {

@@ -12,6 +12,16 @@ import { makeVideoCover } from './video-cover'
 
 export { deleteFile, releaseFile } from './release'
 
+/** The failure text when nothing more specific is known. */
+export const UPLOAD_FAILED_TEXT = '上传失败，请重试！'
+
+// A caller that names its own text for a failed step gets it in place of the generic one.
+function failWith(text: string | undefined): (error: unknown) => never {
+  return (error) => {
+    throw text ? new UploadFailure(text) : error
+  }
+}
+
 /** A handle for a chosen file; its object URL serves as the preview until released. */
 export function createOssFile(file: File): OssFile {
   return { id: URL.createObjectURL(file), key: '', status: '', percent: 0, file }
@@ -52,6 +62,7 @@ async function uploadPicture(handle: OssFile, file: File, options: UploadOptions
   let upload = file
   if (!keepsOriginal(file.type)) {
     upload = await compressPicture(file, options.uploadQuality ?? compressionQuality(file.size, options.maxSize))
+      .catch(failWith(options.compressFailureText))
     const refusal = sizeRefusal(upload.size, options)
     if (refusal)
       throw new UploadFailure(refusal)
@@ -61,7 +72,7 @@ async function uploadPicture(handle: OssFile, file: File, options: UploadOptions
 
 // The cover goes first, under its own key, so a video message never lacks one.
 async function uploadVideo(handle: OssFile, file: File, options: UploadOptions): Promise<void> {
-  const cover = await makeVideoCover(handle.id)
+  const cover = await makeVideoCover(handle.id).catch(failWith(options.coverFailureText))
   if (cover.duration <= 0)
     throw new UploadFailure('视频时长小于1s，请重新选择！')
   handle.children?.forEach(releaseFile)
@@ -119,6 +130,6 @@ export async function uploadFile(handle: OssFile | undefined, options: UploadOpt
     if (error instanceof TransferCancelled)
       return { success: false, file: handle }
     console.error('上传文件失败:', error)
-    return { success: false, file: handle, error: error instanceof UploadFailure ? error.message : '上传失败，请重试！' }
+    return { success: false, file: handle, error: error instanceof UploadFailure ? error.message : UPLOAD_FAILED_TEXT }
   }
 }
