@@ -1,7 +1,6 @@
 import type { ChatContactServer, ChatMessage } from './types'
 import { createPinia, setActivePinia } from 'pinia'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
-import { nextTick } from 'vue'
 import * as api from '@/core/api/chat'
 import { eventBus } from '@/core/bus/event-bus'
 import { BusEvent } from '@/core/constants/bus-event'
@@ -160,8 +159,7 @@ describe('read reports', () => {
     chat.refreshContact(contact(2, { unreadCount: 5, shieldStatus: 1 }))
     expect(chat.unReadCount).toBe(2)
     expect(chat.unReadContactList.map(each => each.roomId)).toEqual([1])
-    await nextTick()
-    expect(JSON.parse(localStorage.getItem('unReadContactList')!)).toMatchObject([{ roomId: 1, unreadCount: 2 }])
+    await vi.waitFor(() => expect(JSON.parse(localStorage.getItem('unReadContactList')!)).toMatchObject([{ roomId: 1, unreadCount: 2 }]))
   })
 
   it.each([

@@ -1,5 +1,6 @@
 import type { ChatContext } from './state'
 import type { ChatContactServer, ChatMessage, ReactionSummary } from './types'
+import { useDebounceFn } from '@vueuse/core'
 import { defineStore } from 'pinia'
 import { computed, onScopeDispose, watch } from 'vue'
 import { eventBus } from '@/core/bus/event-bus'
@@ -29,6 +30,8 @@ import { createTimelineOps, requestListScroll } from './timeline-ops'
 
 /** Local-storage key the message popup window reads. */
 export const UNREAD_CONTACT_LIST_KEY = 'unReadContactList'
+const UNREAD_WRITE_DEBOUNCE_MS = 300
+const UNREAD_WRITE_MAX_WAIT_MS = 1000
 
 /** Conversations and their cached timelines. */
 export const useChatStore = defineStore('chat', () => {
@@ -41,8 +44,10 @@ export const useChatStore = defineStore('chat', () => {
   /** Unhandled friend applications; the message popup window reads the same key. */
   const applyUnReadCount = usePersistedPerUser(userId => `applyUnReadCount_${userId}`, () => user.userId, 0)
   const storedUnread = usePersisted<ChatContactServer[]>(UNREAD_CONTACT_LIST_KEY, [])
-  // Only the service fields are watched: a deep watch would walk every cached message on each change.
-  watch(() => state.unReadContactList.value.map(serverFieldsOf), list => storedUnread.value = list, { immediate: true })
+  // Written at most every 300 ms (and at least once a second while pushes keep coming): a write per
+  // push copied, walked and serialised the whole list each time. Only the service fields are stored.
+  const storeUnread = useDebounceFn(() => storedUnread.value = state.unReadContactList.value.map(serverFieldsOf), UNREAD_WRITE_DEBOUNCE_MS, { maxWait: UNREAD_WRITE_MAX_WAIT_MS })
+  watch(state.unReadContactList, () => void storeUnread(), { immediate: true })
   const isNewMsg = computed(() => state.unReadContactList.value.length > 0 || applyUnReadCount.value > 0)
 
   function dropPushed(key: PushListKey, keep: (entry: unknown) => boolean): void {
