@@ -71,30 +71,31 @@ private:
 TEST(UploadBudgetTest, AnOwnerCannotHoldMoreThanTheQuota) {
     LiveService service(
         [](lumivale::server::ServerConfig& config) { config.limits.ownerQuotaBytes = 1024 * kKiB; });
-    const Uploader alice(service, service.signIn("alice_demo"));
+    // Carol holds none of the demo history's media, so the figures below are hers alone.
+    const Uploader carol(service, service.signIn("carol_demo"));
     const Uploader bob(service, service.signIn("bob_demo"));
 
-    const auto first = alice.formUpload(700 * kKiB);
+    const auto first = carol.formUpload(700 * kKiB);
     ASSERT_EQ(first.status, 200) << first.body;
-    const auto over = alice.formUpload(400 * kKiB);
+    const auto over = carol.formUpload(400 * kKiB);
     EXPECT_EQ(over.status, 413);
     EXPECT_EQ(over.json()["error"], "storage quota exceeded");
     EXPECT_EQ(bob.formUpload(700 * kKiB).status, 200) << "the quota is per owner";
 
     // Unfinished parts count; a part sent again replaces its earlier bytes.
-    const auto upload = alice.grant("file");
-    const auto id = alice.startUpload(upload);
-    EXPECT_EQ(alice.putPart(upload, id, 1, 200 * kKiB).status, 200);
-    EXPECT_EQ(alice.putPart(upload, id, 2, 200 * kKiB).status, 413);
-    const auto again = alice.putPart(upload, id, 1, 300 * kKiB);
+    const auto upload = carol.grant("file");
+    const auto id = carol.startUpload(upload);
+    EXPECT_EQ(carol.putPart(upload, id, 1, 200 * kKiB).status, 200);
+    EXPECT_EQ(carol.putPart(upload, id, 2, 200 * kKiB).status, 413);
+    const auto again = carol.putPart(upload, id, 1, 300 * kKiB);
     ASSERT_EQ(again.status, 200);
     // The object takes the place of its parts: it does not count twice.
-    EXPECT_EQ(alice.complete(upload, id, again.json()["etag"]).status, 200);
+    EXPECT_EQ(carol.complete(upload, id, again.json()["etag"]).status, 200);
 
     // Deleting gives the room back.
-    EXPECT_EQ(alice.formUpload(400 * kKiB).status, 413);
-    EXPECT_EQ(alice.remove(first.json()["key"]), 20000);
-    EXPECT_EQ(alice.formUpload(400 * kKiB).status, 200);
+    EXPECT_EQ(carol.formUpload(400 * kKiB).status, 413);
+    EXPECT_EQ(carol.remove(first.json()["key"]), 20000);
+    EXPECT_EQ(carol.formUpload(400 * kKiB).status, 200);
 }
 
 TEST(UploadBudgetTest, UnfinishedUploadsExpireOnATimer) {
