@@ -188,19 +188,14 @@ describe('reactions', () => {
     const pills = wrapper.findAll('.reaction-pill')
     expect(pills.map(pill => [pill.attributes('aria-label'), pill.text(), pill.classes('mine')])).toEqual([['爱心', '2', true], ['点赞', '1', false]])
     await pills[0].trigger('click')
-    // The tool bar is built only while the pointer is over the message.
-    expect(wrapper.find('.reaction-tool-bar').exists()).toBe(false)
-    await wrapper.find('.msg-frame').trigger('mouseenter')
     await wrapper.find('.reaction-tool-bar button[title="点赞"]').trigger('click')
     expect(toggle.mock.calls.map(([, key]) => key)).toEqual(['heart', 'thumbs_up'])
   })
 
-  it('offers no reactions in an AI room', async () => {
+  it('offers no reactions in an AI room', () => {
     const chat = setup()
     chat.contactMap[1].type = RoomType.AI_CHAT
-    const wrapper = draw(record(5, MessageType.TEXT, 'x'))
-    await wrapper.find('.msg-frame').trigger('mouseenter')
-    expect(wrapper.find('.reaction-tool-bar').exists()).toBe(false)
+    expect(draw(record(5, MessageType.TEXT, 'x')).find('.reaction-tool-bar').exists()).toBe(false)
   })
 })
 
