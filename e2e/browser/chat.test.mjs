@@ -1,46 +1,10 @@
 import assert from 'node:assert/strict'
-import fs from 'node:fs/promises'
 import os from 'node:os'
 import path from 'node:path'
 import { after, before, describe, it } from 'node:test'
-import { startBrowser } from '../support/browser.mjs'
-import { apiBase, startService } from '../support/service.mjs'
-import { startStaticSite } from '../support/static.mjs'
+import { apiBase } from '../support/service.mjs'
+import { contactRow as rowOf, signInDevice, startSharedService } from '../support/users.mjs'
 
-// A device that is not a browser page: the service's REST interface with its own session.
-async function signInDevice(username, agent) {
-  const reply = await fetch(`${apiBase}user/login/pwd/all`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json', 'User-Agent': agent },
-    body: JSON.stringify({ username, password: 'lumivale123' }),
-  })
-  const token = (await reply.json()).data
-  return async (method, route, body) => {
-    const response = await fetch(`${apiBase}${route}`, {
-      method,
-      headers: { 'Authorization': token, 'Content-Type': 'application/json', 'User-Agent': agent },
-      body: body ? JSON.stringify(body) : undefined,
-    })
-    const envelope = await response.json()
-    assert.equal(envelope.code, 20000, `${method} ${route}: ${envelope.message}`)
-    return envelope.data
-  }
-}
-
-async function openSignedIn(browser, origin, username) {
-  const page = await browser.context.newPage()
-  await page.setViewportSize({ width: 1200, height: 760 })
-  await page.goto(`${origin}/login`)
-  await page.getByRole('tab', { name: '密码登录' }).click()
-  await page.getByPlaceholder('请输入用户名、手机号或邮箱').fill(username)
-  await page.getByPlaceholder('请输入密码').fill('lumivale123')
-  await page.getByRole('button', { name: '登录', exact: true }).click()
-  await page.waitForURL(`${origin}/`, { timeout: 15000 })
-  await page.getByRole('option').first().waitFor()
-  return page
-}
-
-const rowOf = (page, name) => page.getByRole('option').filter({ has: page.locator('.chat-contact-name', { hasText: new RegExp(`^${name}$`) }) })
 const rowNames = page => page.locator('[role="option"] .chat-contact-name').allTextContents()
 const badgeOf = row => row.locator('.el-badge__content:visible')
 
@@ -50,11 +14,7 @@ async function roomWith(device, name) {
 }
 
 describe('browser: the chat page with two signed-in users', () => {
-  let site
-  let service
-  let dataDir
-  let aliceBrowser
-  let bobBrowser
+  let world
   let alice
   let bob
   let aliceDevice
@@ -62,25 +22,16 @@ describe('browser: the chat page with two signed-in users', () => {
   let carolDevice
 
   before(async () => {
-    site = await startStaticSite()
-    dataDir = await fs.mkdtemp(path.join(os.tmpdir(), 'lumivale-chat-e2e-'))
-    service = await startService({ corsOrigins: [site.origin], dataDir })
-    aliceBrowser = await startBrowser()
-    bobBrowser = await startBrowser()
-    alice = await openSignedIn(aliceBrowser, site.origin, 'alice_demo')
-    bob = await openSignedIn(bobBrowser, site.origin, 'bob_demo')
-    aliceDevice = await signInDevice('alice_demo', 'e2e-alice-second-device')
-    bobDevice = await signInDevice('bob_demo', 'e2e-bob-device')
-    carolDevice = await signInDevice('carol_demo', 'e2e-carol-device')
+    world = await startSharedService('chat-e2e')
+    alice = await world.signIn('alice_demo')
+    bob = await world.signIn('bob_demo')
+    aliceDevice = (await signInDevice('alice_demo', 'e2e-alice-second-device')).data
+    bobDevice = (await signInDevice('bob_demo')).data
+    carolDevice = (await signInDevice('carol_demo')).data
   })
 
   after(async () => {
-    await aliceBrowser?.stop()
-    await bobBrowser?.stop()
-    await service?.stop()
-    await site?.stop()
-    if (dataDir)
-      await fs.rm(dataDir, { recursive: true, force: true })
+    await world?.stop()
   })
 
   it('lists the seeded conversations, the pinned group first', async () => {
@@ -173,9 +124,9 @@ describe('browser: the chat page with two signed-in users', () => {
   })
 
   it('after the service restarts, the list picks up what was sent meanwhile', async () => {
-    await service.stop()
+    await world.stopService()
     await alice.locator('.chat-connection-banner').waitFor({ timeout: 10000 })
-    service = await startService({ corsOrigins: [site.origin], dataDir })
+    await world.startService()
     // To a conversation that is not the open one, so the message stays unread.
     const room = await roomWith(bobDevice, 'Alice')
     const row = rowOf(alice, 'Bob')

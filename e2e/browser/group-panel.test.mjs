@@ -1,46 +1,12 @@
 import assert from 'node:assert/strict'
-import { Buffer } from 'node:buffer'
 import fs from 'node:fs/promises'
 import os from 'node:os'
 import path from 'node:path'
 import { after, before, describe, it } from 'node:test'
-import { startBrowser } from '../support/browser.mjs'
-import { apiBase, startService } from '../support/service.mjs'
-import { startStaticSite } from '../support/static.mjs'
-
-// An 8 by 8 PNG, enough for a group picture.
-const PIXEL_PNG = Buffer.from('89504e470d0a1a0a0000000d4948445200000008000000080806000000c40fbe8b0000001249444154789c63d0a838f11f1f6618190a00f1fa99c1f6e666660000000049454e44ae426082', 'hex')
-
-// The service's REST interface with a session of its own, to check what the pages claim.
-async function signInDevice(username) {
-  const reply = await fetch(`${apiBase}user/login/pwd/all`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json', 'User-Agent': `e2e-panel-${username}` },
-    body: JSON.stringify({ username, password: 'lumivale123' }),
-  })
-  const token = (await reply.json()).data
-  return async (method, route) => {
-    const response = await fetch(`${apiBase}${route}`, { method, headers: { 'Authorization': token, 'User-Agent': `e2e-panel-${username}` } })
-    return response.json()
-  }
-}
-
-async function openSignedIn(browser, origin, username) {
-  const page = await browser.context.newPage()
-  await page.setViewportSize({ width: 1200, height: 760 })
-  await page.goto(`${origin}/login`)
-  await page.getByRole('tab', { name: '密码登录' }).click()
-  await page.getByPlaceholder('请输入用户名、手机号或邮箱').fill(username)
-  await page.getByPlaceholder('请输入密码').fill('lumivale123')
-  await page.getByRole('button', { name: '登录', exact: true }).click()
-  await page.waitForURL(`${origin}/`, { timeout: 15000 })
-  return page
-}
+import { confirmBox, PIXEL_PNG, toast } from '../support/chat-page.mjs'
+import { contactRow, signInDevice, startSharedService } from '../support/users.mjs'
 
 const shots = path.join(os.tmpdir(), 'lumivale-panel-shots')
-const toast = (page, text) => page.locator('.el-message').filter({ hasText: text }).first().waitFor()
-const confirmBox = async (page, button) => page.locator('.el-message-box').getByRole('button', { name: button }).click()
-const contactRow = (page, name) => page.locator('[role="option"]').filter({ has: page.locator('.chat-contact-name', { hasText: new RegExp(`^${name}$`) }) })
 const panel = page => page.getByRole('region', { name: '群聊设置' })
 
 async function openGroupPanel(page, name) {
@@ -63,11 +29,7 @@ async function memberMenu(page, name) {
 }
 
 describe('browser: the chat page\'s group panel between an owner and a member', () => {
-  let site
-  let service
-  let dataDir
-  let aliceBrowser
-  let bobBrowser
+  let world
   let alice
   let bob
   let aliceDevice
@@ -76,25 +38,16 @@ describe('browser: the chat page\'s group panel between an owner and a member', 
 
   before(async () => {
     await fs.mkdir(shots, { recursive: true })
-    site = await startStaticSite()
-    dataDir = await fs.mkdtemp(path.join(os.tmpdir(), 'lumivale-panel-e2e-'))
-    service = await startService({ corsOrigins: [site.origin], dataDir })
-    aliceBrowser = await startBrowser()
-    bobBrowser = await startBrowser()
-    alice = await openSignedIn(aliceBrowser, site.origin, 'alice_demo')
-    bob = await openSignedIn(bobBrowser, site.origin, 'bob_demo')
-    aliceDevice = await signInDevice('alice_demo')
-    bobDevice = await signInDevice('bob_demo')
+    world = await startSharedService('panel-e2e')
+    alice = await world.signIn('alice_demo')
+    bob = await world.signIn('bob_demo')
+    aliceDevice = (await signInDevice('alice_demo')).request
+    bobDevice = (await signInDevice('bob_demo')).request
     demoRoomId = (await aliceDevice('GET', 'chat/room/group/page?pageSize=20')).data.list.find(g => g.name === '岚讯演示群').roomId
   })
 
   after(async () => {
-    await aliceBrowser?.stop()
-    await bobBrowser?.stop()
-    await service?.stop()
-    await site?.stop()
-    if (dataDir)
-      await fs.rm(dataDir, { recursive: true, force: true })
+    await world?.stop()
   })
 
   it('only the owner edits; the owner renames and rewrites the notice, and the member sees both', async () => {

@@ -1,34 +1,7 @@
 import assert from 'node:assert/strict'
 import { after, before, describe, it } from 'node:test'
 import { setTimeout as sleep } from 'node:timers/promises'
-import { signInOnPage } from '../support/browser-sign-in.mjs'
-import { startBrowser } from '../support/browser.mjs'
-import { apiBase, startService } from '../support/service.mjs'
-import { startStaticSite } from '../support/static.mjs'
-
-async function signInDevice(username) {
-  const reply = await fetch(`${apiBase}user/login/pwd/all`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json', 'User-Agent': `e2e-${username}-device` },
-    body: JSON.stringify({ username, password: 'lumivale123' }),
-  })
-  const token = (await reply.json()).data
-  return async (route) => {
-    const envelope = await (await fetch(`${apiBase}${route}`, { headers: { 'Authorization': token, 'User-Agent': `e2e-${username}-device` } })).json()
-    assert.equal(envelope.code, 20000, `${route}: ${envelope.message}`)
-    return envelope.data
-  }
-}
-
-// Another member writing, through the service's development route.
-async function sendAs(fromUid, roomId, content) {
-  const response = await fetch(`${apiBase}dev/chat/message`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json' },
-    body: JSON.stringify({ roomId, fromUid: Number(fromUid), type: 1, content }),
-  })
-  assert.equal((await response.json()).code, 20000)
-}
+import { sendAs, signInDevice, startSharedService } from '../support/users.mjs'
 
 // Instrumentation: every notification the page constructs is recorded, the object kept for a click.
 function recordNotifications() {
@@ -43,40 +16,34 @@ function recordNotifications() {
 }
 
 describe('browser: new-message notifications in "system" mode', () => {
-  let site
-  let service
-  let browser
+  let world
   let alice
   let uid
   let rooms
   const notices = () => alice.evaluate(() => window.__notices.map(({ title, body, icon }) => ({ title, body, icon })))
 
   before(async () => {
-    site = await startStaticSite()
-    service = await startService({ corsOrigins: [site.origin] })
-    browser = await startBrowser()
-    await browser.context.grantPermissions(['notifications'], { origin: site.origin })
-    await browser.context.addInitScript(recordNotifications)
-    alice = await browser.context.newPage()
-    await alice.setViewportSize({ width: 1200, height: 760 })
-    await signInOnPage(alice, site.origin)
-    await alice.getByRole('option').first().waitFor()
+    world = await startSharedService('notify-e2e')
+    alice = await world.signIn('alice_demo', {
+      prepare: async (context) => {
+        await context.grantPermissions(['notifications'], { origin: world.origin })
+        await context.addInitScript(recordNotifications)
+      },
+    })
     await alice.locator('.user-info-status[data-status="在线"]').waitFor({ timeout: 20000 })
-    const device = await signInDevice('alice_demo')
-    uid = { alice: String((await device('user/info')).id) }
-    const { list } = await device('chat/contact/page?pageSize=50')
+    const { data: device } = await signInDevice('alice_demo')
+    uid = { alice: String((await device('GET', 'user/info')).id) }
+    const { list } = await device('GET', 'chat/contact/page?pageSize=50')
     rooms = Object.fromEntries(list.map(contact => [contact.name, contact]))
     uid.bob = rooms.Bob.targetUid
     uid.carol = rooms.Carol.targetUid
     // Away from the chat page, messages are not seen: that is when the browser notifies.
     await alice.locator('a.menu-chat-item[title="好友"]').click()
-    await alice.waitForURL(`${site.origin}/friend`)
+    await alice.waitForURL(`${world.origin}/friend`)
   })
 
   after(async () => {
-    await browser?.stop()
-    await service?.stop()
-    await site?.stop()
+    await world?.stop()
   })
 
   it('one for a message from someone else; none for a muted room or the user\'s own message from another device', async () => {
@@ -92,7 +59,7 @@ describe('browser: new-message notifications in "system" mode', () => {
 
   it('clicking the notification opens that conversation on the chat page', async () => {
     await alice.evaluate(() => window.__notices[0].shown.dispatchEvent(new Event('click')))
-    await alice.waitForURL(`${site.origin}/`)
+    await alice.waitForURL(`${world.origin}/`)
     const active = alice.locator('.chat-contact-row.is-active .chat-contact-name')
     await active.waitFor()
     assert.equal(await active.textContent(), 'Bob')

@@ -4,12 +4,11 @@ import fs from 'node:fs/promises'
 import os from 'node:os'
 import path from 'node:path'
 import { after, before, describe, it } from 'node:test'
-import { signInOnPage } from '../support/browser-sign-in.mjs'
-import { startBrowser } from '../support/browser.mjs'
+import { composer, openRoom } from '../support/chat-page.mjs'
 import { useColourMode } from '../support/colour-mode.mjs'
 import { repoRoot } from '../support/paths.mjs'
-import { apiBase, servicePort, startService } from '../support/service.mjs'
-import { startStaticSite } from '../support/static.mjs'
+import { apiBase, servicePort } from '../support/service.mjs'
+import { startSharedService } from '../support/users.mjs'
 
 const MiB = 1024 * 1024
 const MessageType = { IMG: 3, FILE: 4, SOUND: 5, VIDEO: 6 }
@@ -30,23 +29,6 @@ async function stored(key) {
   const response = await fetch(`http://127.0.0.1:${servicePort}/oss/${key}`)
   assert.equal(response.status, 200, key)
   return { bytes: new Uint8Array(await response.arrayBuffer()), type: response.headers.get('content-type') }
-}
-
-async function openSignedIn(browser, origin, username) {
-  const page = await browser.context.newPage()
-  await page.setViewportSize({ width: 1200, height: 820 })
-  await signInOnPage(page, origin, { username, password: 'lumivale123' })
-  await page.getByRole('option').first().waitFor()
-  return page
-}
-
-const rowOf = (page, name) => page.getByRole('option').filter({ has: page.locator('.chat-contact-name', { hasText: new RegExp(`^${name}$`) }) })
-const composer = page => page.locator('#message-input')
-
-async function openRoom(page, name) {
-  await rowOf(page, name).click()
-  await page.locator('.chat-room-info').getByText(name).first().waitFor()
-  await composer(page).click()
 }
 
 /** The room's newest messages as the page's own session reads them from the service, oldest first. */
@@ -91,30 +73,21 @@ function countClears(page) {
 }
 
 describe('browser: sending pictures, files, videos and voice from the composer', () => {
-  let site
-  let service
-  let aliceBrowser
-  let bobBrowser
+  let world
   let alice
   let bob
 
   before(async () => {
     await fs.mkdir(shotDir, { recursive: true })
-    site = await startStaticSite()
-    service = await startService({ corsOrigins: [site.origin] })
-    aliceBrowser = await startBrowser({ fakeMedia: true })
-    bobBrowser = await startBrowser()
-    alice = await openSignedIn(aliceBrowser, site.origin, 'alice_demo')
-    bob = await openSignedIn(bobBrowser, site.origin, 'bob_demo')
+    world = await startSharedService('send-attachments-e2e', { fakeMedia: true })
+    alice = await world.signIn('alice_demo', { height: 820 })
+    bob = await world.signIn('bob_demo', { height: 820 })
     await openRoom(alice, 'Bob')
     await openRoom(bob, 'Alice')
   })
 
   after(async () => {
-    await aliceBrowser?.stop()
-    await bobBrowser?.stop()
-    await service?.stop()
-    await site?.stop()
+    await world?.stop()
   })
 
   it('three pictures with a caption go as three picture messages, the caption on the last', async () => {

@@ -1,30 +1,12 @@
 import assert from 'node:assert/strict'
-import fs from 'node:fs/promises'
 import os from 'node:os'
 import path from 'node:path'
 import { after, before, describe, it } from 'node:test'
-import { signInOnPage } from '../support/browser-sign-in.mjs'
-import { startBrowser } from '../support/browser.mjs'
-import { apiBase, startService } from '../support/service.mjs'
-import { startStaticSite } from '../support/static.mjs'
+import { composer, openRoom } from '../support/chat-page.mjs'
+import { apiBase } from '../support/service.mjs'
+import { startSharedService } from '../support/users.mjs'
 
-async function openSignedIn(browser, origin, username) {
-  const page = await browser.context.newPage()
-  await page.setViewportSize({ width: 1200, height: 760 })
-  await signInOnPage(page, origin, { username, password: 'lumivale123' })
-  await page.getByRole('option').first().waitFor()
-  return page
-}
-
-const rowOf = (page, name) => page.getByRole('option').filter({ has: page.locator('.chat-contact-name', { hasText: new RegExp(`^${name}$`) }) })
-const composer = page => page.locator('#message-input')
 const messageWith = (page, text) => page.locator('.msg-item', { hasText: text })
-
-async function openRoom(page, name) {
-  await rowOf(page, name).click()
-  await page.locator('.chat-room-info').getByText(name).first().waitFor()
-  await composer(page).click()
-}
 
 /** The newest messages of a room as the page's own session reads them from the service. */
 async function latestMessages(page, roomId) {
@@ -50,31 +32,18 @@ async function fillComposer(page, text) {
 }
 
 describe('browser: writing and sending', () => {
-  let site
-  let service
-  let dataDir
-  let aliceBrowser
-  let bobBrowser
+  let world
   let alice
   let bob
 
   before(async () => {
-    site = await startStaticSite()
-    dataDir = await fs.mkdtemp(path.join(os.tmpdir(), 'lumivale-send-e2e-'))
-    service = await startService({ corsOrigins: [site.origin], dataDir })
-    aliceBrowser = await startBrowser()
-    bobBrowser = await startBrowser()
-    alice = await openSignedIn(aliceBrowser, site.origin, 'alice_demo')
-    bob = await openSignedIn(bobBrowser, site.origin, 'bob_demo')
+    world = await startSharedService('send-e2e')
+    alice = await world.signIn('alice_demo')
+    bob = await world.signIn('bob_demo')
   })
 
   after(async () => {
-    await aliceBrowser?.stop()
-    await bobBrowser?.stop()
-    await service?.stop()
-    await site?.stop()
-    if (dataDir)
-      await fs.rm(dataDir, { recursive: true, force: true })
+    await world?.stop()
   })
 
   it('a mention and a line break arrive as two lines with the mention listed', async () => {
@@ -134,12 +103,12 @@ describe('browser: writing and sending', () => {
 
   it('a message sent while the service is down fails, and retry delivers it exactly once', async () => {
     await openRoom(alice, 'Bob')
-    await service.stop()
+    await world.stopService()
     await alice.keyboard.type('断线时发的')
     await alice.keyboard.press('Enter')
     const failed = messageWith(alice, '断线时发的').locator('.msg-send-status[data-status="error"]')
     await failed.waitFor({ timeout: 30000 })
-    service = await startService({ corsOrigins: [site.origin], dataDir })
+    await world.startService()
     await failed.getByRole('button', { name: '发送失败，点击重试' }).click()
     await messageWith(bob, '断线时发的').waitFor({ timeout: 20000 })
     await messageWith(alice, '断线时发的').locator('.msg-send-status').waitFor({ state: 'detached' })
@@ -150,7 +119,7 @@ describe('browser: writing and sending', () => {
 
   it('a failed message can be deleted', async () => {
     await openRoom(alice, 'Bob')
-    await service.stop()
+    await world.stopService()
     await alice.keyboard.type('不要了')
     await alice.keyboard.press('Enter')
     const status = messageWith(alice, '不要了').locator('.msg-send-status[data-status="error"]')
@@ -158,7 +127,7 @@ describe('browser: writing and sending', () => {
     await status.getByRole('button', { name: '删除' }).click()
     await alice.getByRole('dialog').getByRole('button', { name: '删除' }).click()
     await messageWith(alice, '不要了').waitFor({ state: 'detached' })
-    service = await startService({ corsOrigins: [site.origin], dataDir })
+    await world.startService()
     const list = await latestMessages(alice, await roomIdOf(alice, 'Bob'))
     assert.equal(list.filter(record => record.message.content === '不要了').length, 0)
   })

@@ -2,14 +2,11 @@ import assert from 'node:assert/strict'
 import { Buffer } from 'node:buffer'
 import fs from 'node:fs/promises'
 import { after, before, describe, it } from 'node:test'
-import { startBrowser } from '../support/browser.mjs'
-import { apiBase, startService } from '../support/service.mjs'
-import { startStaticSite } from '../support/static.mjs'
+import { apiBase } from '../support/service.mjs'
+import { startSharedService } from '../support/users.mjs'
 
 describe('browser: the settings pages', () => {
-  let site
-  let service
-  let browser
+  let world
   let page
   let other
 
@@ -19,7 +16,7 @@ describe('browser: the settings pages', () => {
   const storedPage = p => p.evaluate(() => JSON.parse(localStorage.getItem('setting:settingPage')))
 
   async function openSection(p, type, hash = '') {
-    await p.goto(`${site.origin}/setting/${type}${hash}`)
+    await p.goto(`${world.origin}/setting/${type}${hash}`)
     await p.locator(`.setting-menu-item.active[data-section="${type}"], .setting-page-title`).first().waitFor()
   }
 
@@ -37,47 +34,36 @@ describe('browser: the settings pages', () => {
   }
 
   before(async () => {
-    site = await startStaticSite()
-    service = await startService({ corsOrigins: [site.origin] })
-    browser = await startBrowser()
-    page = await browser.context.newPage()
-    await page.setViewportSize({ width: 1280, height: 820 })
-    await page.goto(`${site.origin}/login`)
-    await page.getByRole('tab', { name: '密码登录' }).click()
-    await page.getByPlaceholder('请输入用户名、手机号或邮箱').fill('alice_demo')
-    await page.getByPlaceholder('请输入密码').fill('lumivale123')
-    await page.getByRole('button', { name: '登录', exact: true }).click()
-    await page.waitForURL(`${site.origin}/`, { timeout: 15000 })
+    world = await startSharedService('settings-e2e')
+    page = await world.signIn('alice_demo', { width: 1280, height: 820 })
     // A second tab of the same browser shares the stored settings, as a second window does.
-    other = await browser.context.newPage()
+    other = await page.context().newPage()
     await other.setViewportSize({ width: 1280, height: 820 })
   })
 
   after(async () => {
-    await browser?.stop()
-    await service?.stop()
-    await site?.stop()
+    await world?.stop()
   })
 
   it('a wide window opens the first section; a narrow one shows the menu without shortcuts', async () => {
-    await page.goto(`${site.origin}/setting`)
-    await page.waitForURL(`${site.origin}/setting/notification`)
+    await page.goto(`${world.origin}/setting`)
+    await page.waitForURL(`${world.origin}/setting/notification`)
     await page.locator('.setting-page-title').getByText('通知').waitFor()
     assert.equal(await page.title(), '设置 - 岚讯 | 配置全局参数与偏好设置')
 
     await page.setViewportSize({ width: 420, height: 800 })
-    await page.goto(`${site.origin}/setting`)
+    await page.goto(`${world.origin}/setting`)
     await page.locator('.setting-menu-item').first().waitFor()
     assert.equal(pathOf(page), '/setting')
     const entries = await page.locator('.setting-menu-item').evaluateAll(items => items.map(item => item.dataset.section))
     assert.deepEqual(entries, ['notification', 'appearance', 'audio-device', 'function', 'storage', 'system'])
     // The shortcut page is hidden on narrow windows: its route shows the menu, nothing marked.
-    await page.goto(`${site.origin}/setting/shortcut`)
+    await page.goto(`${world.origin}/setting/shortcut`)
     await page.locator('.setting-menu-item').first().waitFor()
     assert.equal(await page.locator('.setting-menu-item.active').count(), 0)
     assert.equal(await page.locator('.setting-shortcuts').count(), 0)
     await page.locator('.setting-menu-item[data-section="storage"]').click()
-    await page.waitForURL(`${site.origin}/setting/storage`)
+    await page.waitForURL(`${world.origin}/setting/storage`)
     await page.locator('.setting-page.open .setting-storage').waitFor()
     await page.setViewportSize({ width: 1280, height: 820 })
   })
@@ -117,7 +103,7 @@ describe('browser: the settings pages', () => {
 
   it('the colour mode, font size and notification mode reach another open window at once', async () => {
     await openSection(page, 'appearance')
-    await other.goto(`${site.origin}/setting/notification`)
+    await other.goto(`${world.origin}/setting/notification`)
     await other.locator('.notification-type').waitFor()
 
     await page.locator('.color-mode').getByText('夜间', { exact: true }).click()
@@ -156,7 +142,7 @@ describe('browser: the settings pages', () => {
     await animations.waitFor({ state: 'hidden' })
 
     await openSection(page, 'shortcut')
-    await other.goto(`${site.origin}/setting/system`)
+    await other.goto(`${world.origin}/setting/system`)
     await other.locator('.setting-system').waitFor()
     const themeKeys = page.locator('[data-event="toggle-theme"] .shortcut-keys')
     const dialog = page.locator('.setting-shortcut-dialog')
@@ -230,7 +216,7 @@ describe('browser: the settings pages', () => {
     await openSection(page, 'appearance')
     await page.locator('.color-mode').getByText('日间', { exact: true }).click()
     await page.waitForFunction(() => !document.documentElement.classList.contains('dark'))
-    await other.goto(`${site.origin}/setting/notification`)
+    await other.goto(`${world.origin}/setting/notification`)
     await other.locator('.notification-type').waitFor()
     const dialog = page.locator('.setting-theme-dialog')
     const primary = p => rootVariable(p, '--el-color-primary')
@@ -346,8 +332,8 @@ describe('browser: the settings pages', () => {
     assert.match(local.text, /退出登录/)
     await local.answer('确定')
     await page.getByText(`已清理 ${count} 个 localStorage 项目`).waitFor()
-    await page.waitForURL(`${site.origin}/login`)
+    await page.waitForURL(`${world.origin}/login`)
     await other.reload()
-    await other.waitForURL(`${site.origin}/login`)
+    await other.waitForURL(`${world.origin}/login`)
   })
 })

@@ -1,52 +1,14 @@
 import assert from 'node:assert/strict'
-import { Buffer } from 'node:buffer'
 import fs from 'node:fs/promises'
 import os from 'node:os'
 import path from 'node:path'
 import { after, before, describe, it } from 'node:test'
-import { startBrowser } from '../support/browser.mjs'
-import { apiBase, startService } from '../support/service.mjs'
-import { startStaticSite } from '../support/static.mjs'
-
-// An 8 by 8 PNG, enough for a group picture.
-const PIXEL_PNG = Buffer.from('89504e470d0a1a0a0000000d4948445200000008000000080806000000c40fbe8b0000001249444154789c63d0a838f11f1f6618190a00f1fa99c1f6e666660000000049454e44ae426082', 'hex')
-
-// The service's REST interface with a session of its own, to check what the pages claim.
-async function signInDevice(username) {
-  const reply = await fetch(`${apiBase}user/login/pwd/all`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json', 'User-Agent': `e2e-social-${username}` },
-    body: JSON.stringify({ username, password: 'lumivale123' }),
-  })
-  const token = (await reply.json()).data
-  return async (method, route, body) => {
-    const response = await fetch(`${apiBase}${route}`, {
-      method,
-      headers: { 'Authorization': token, 'Content-Type': 'application/json', 'User-Agent': `e2e-social-${username}` },
-      body: body ? JSON.stringify(body) : undefined,
-    })
-    return response.json()
-  }
-}
-
-async function openSignedIn(browser, origin, username) {
-  const page = await browser.context.newPage()
-  await page.setViewportSize({ width: 1200, height: 760 })
-  await page.goto(`${origin}/login`)
-  await page.getByRole('tab', { name: '密码登录' }).click()
-  await page.getByPlaceholder('请输入用户名、手机号或邮箱').fill(username)
-  await page.getByPlaceholder('请输入密码').fill('lumivale123')
-  await page.getByRole('button', { name: '登录', exact: true }).click()
-  await page.waitForURL(`${origin}/`, { timeout: 15000 })
-  return page
-}
+import { confirmBox, PIXEL_PNG, toast } from '../support/chat-page.mjs'
+import { contactRow, signInDevice, startSharedService } from '../support/users.mjs'
 
 const shots = path.join(os.tmpdir(), 'lumivale-social-shots')
-const toast = (page, text) => page.locator('.el-message').filter({ hasText: text }).first().waitFor()
-const confirmBox = async (page, button) => page.locator('.el-message-box').getByRole('button', { name: button }).click()
 const friendRow = (page, name) => page.getByRole('listbox', { name: '好友' }).getByRole('option').filter({ hasText: new RegExp(`^\\s*${name}\\s*$`) })
 const groupRow = (page, name) => page.getByRole('listbox', { name: '群聊' }).getByRole('option').filter({ hasText: name })
-const contactRow = (page, name) => page.locator('[role="option"]').filter({ has: page.locator('.chat-contact-name', { hasText: new RegExp(`^${name}$`) }) })
 
 async function openFriendPage(page) {
   await page.locator('.menu-chat-item[title="好友"]').click()
@@ -67,11 +29,7 @@ async function memberMenu(page, name) {
 }
 
 describe('browser: friends, groups and profiles between two users', () => {
-  let site
-  let service
-  let dataDir
-  let aliceBrowser
-  let bobBrowser
+  let world
   let alice
   let bob
   let aliceDevice
@@ -80,17 +38,14 @@ describe('browser: friends, groups and profiles between two users', () => {
 
   before(async () => {
     await fs.mkdir(shots, { recursive: true })
-    site = await startStaticSite()
-    dataDir = await fs.mkdtemp(path.join(os.tmpdir(), 'lumivale-social-e2e-'))
-    service = await startService({ corsOrigins: [site.origin], dataDir })
-    aliceBrowser = await startBrowser()
-    bobBrowser = await startBrowser()
-    await aliceBrowser.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: site.origin })
-    alice = await openSignedIn(aliceBrowser, site.origin, 'alice_demo')
-    bob = await openSignedIn(bobBrowser, site.origin, 'bob_demo')
-    aliceDevice = await signInDevice('alice_demo')
-    bobDevice = await signInDevice('bob_demo')
-    const carolDevice = await signInDevice('carol_demo')
+    world = await startSharedService('social-e2e')
+    alice = await world.signIn('alice_demo', {
+      prepare: context => context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: world.origin }),
+    })
+    bob = await world.signIn('bob_demo')
+    aliceDevice = (await signInDevice('alice_demo')).request
+    bobDevice = (await signInDevice('bob_demo')).request
+    const carolDevice = (await signInDevice('carol_demo')).request
     ids = {
       alice: (await aliceDevice('GET', 'user/info')).data.id,
       bob: (await bobDevice('GET', 'user/info')).data.id,
@@ -99,12 +54,7 @@ describe('browser: friends, groups and profiles between two users', () => {
   })
 
   after(async () => {
-    await aliceBrowser?.stop()
-    await bobBrowser?.stop()
-    await service?.stop()
-    await site?.stop()
-    if (dataDir)
-      await fs.rm(dataDir, { recursive: true, force: true })
+    await world?.stop()
   })
 
   it('deleting a friend ends the friendship on both sides and hides the conversation', async () => {
@@ -224,7 +174,7 @@ describe('browser: friends, groups and profiles between two users', () => {
   })
 
   it('a profile page shows the other user\'s public fields; the own one saves one field at a time', async () => {
-    await alice.goto(`${site.origin}/user/${ids.bob}`)
+    await alice.goto(`${world.origin}/user/${ids.bob}`)
     const page = alice.getByRole('region', { name: '个人中心' })
     await page.getByRole('heading', { name: 'Bob' }).waitFor()
     await page.getByText(`ID: ${ids.bob}`).waitFor()
@@ -232,7 +182,7 @@ describe('browser: friends, groups and profiles between two users', () => {
     assert.equal(await page.getByRole('button', { name: '更换头像' }).count(), 0)
     await alice.screenshot({ path: path.join(shots, 'user-other.png') })
 
-    await alice.goto(`${site.origin}/user`)
+    await alice.goto(`${world.origin}/user`)
     await page.getByRole('heading', { name: 'Alice' }).waitFor()
     await alice.screenshot({ path: path.join(shots, 'user-own.png') })
     const sent = []

@@ -8,6 +8,7 @@ import { startBrowser } from '../support/browser.mjs'
 import { repoRoot } from '../support/paths.mjs'
 import { apiBase, startService } from '../support/service.mjs'
 import { startStaticSite } from '../support/static.mjs'
+import { signInDevice } from '../support/users.mjs'
 
 const MiB = 1024 * 1024
 // One white pixel with a comment block ("hello"), which re-encoding would drop.
@@ -31,15 +32,6 @@ async function buildUploadPage(dir) {
   await fs.writeFile(path.join(dir, 'index.html'), '<!doctype html><title>upload</title>')
 }
 
-async function signIn(username) {
-  const reply = await fetch(`${apiBase}user/login/pwd/all`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json' },
-    body: JSON.stringify({ username, password: 'lumivale123' }),
-  })
-  return (await reply.json()).data
-}
-
 describe('uploads through the client with the storage library', () => {
   let service, site, browser, page, token, buildDir
 
@@ -51,7 +43,7 @@ describe('uploads through the client with the storage library', () => {
     browser = await startBrowser()
     page = await browser.context.newPage()
     await page.goto(`${site.origin}/index.html`)
-    token = await signIn('alice_demo')
+    token = (await signInDevice('alice_demo')).token
   })
 
   after(async () => {

@@ -1,36 +1,22 @@
 import assert from 'node:assert/strict'
 import { Buffer } from 'node:buffer'
 import { after, before, describe, it } from 'node:test'
-import { startBrowser } from '../support/browser.mjs'
-import { startService } from '../support/service.mjs'
-import { startStaticSite } from '../support/static.mjs'
+import { startSharedService } from '../support/users.mjs'
 
 // The smallest valid PNG: one transparent pixel.
 const onePixelPng = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==', 'base64')
 
 describe('browser: the user card of the side menu', () => {
-  let site
-  let service
-  let browser
+  let world
   let page
 
   before(async () => {
-    site = await startStaticSite()
-    service = await startService({ corsOrigins: [site.origin] })
-    browser = await startBrowser()
-    page = await browser.context.newPage()
-    await page.goto(`${site.origin}/login`)
-    await page.getByRole('tab', { name: '密码登录' }).click()
-    await page.getByPlaceholder('请输入用户名、手机号或邮箱').fill('alice_demo')
-    await page.getByPlaceholder('请输入密码').fill('lumivale123')
-    await page.getByRole('button', { name: '登录', exact: true }).click()
-    await page.waitForURL(`${site.origin}/`, { timeout: 15000 })
+    world = await startSharedService('user-card-e2e')
+    page = await world.signIn('alice_demo')
   })
 
   after(async () => {
-    await browser?.stop()
-    await service?.stop()
-    await site?.stop()
+    await world?.stop()
   })
 
   /** Picks a file through the card's avatar; the chooser opens from a detached file input. */

@@ -6,8 +6,9 @@ import { after, before, describe, it } from 'node:test'
 import { setTimeout as sleep } from 'node:timers/promises'
 import { startHost } from '../support/host.mjs'
 import { startProcess, waitFor } from '../support/process.mjs'
-import { apiBase, startService } from '../support/service.mjs'
+import { startService } from '../support/service.mjs'
 import { signInWithPassword } from '../support/session.mjs'
+import { sendAs, signInDevice } from '../support/users.mjs'
 import { screenshot, trayIconCentre, xdotool } from '../support/x11.mjs'
 
 // A session bus of the test's own, as a desktop session has one.
@@ -15,31 +16,6 @@ async function startSessionBus() {
   const daemon = startProcess('dbus-daemon', ['--session', '--nofork', '--print-address=1'])
   const address = await waitFor(() => daemon.output.stdout.split('\n')[0].trim(), { what: 'the session bus address' })
   return { address, stop: () => daemon.stop() }
-}
-
-async function signInDevice(username) {
-  const agent = `e2e-${username}-device`
-  const reply = await fetch(`${apiBase}user/login/pwd/all`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json', 'User-Agent': agent },
-    body: JSON.stringify({ username, password: 'lumivale123' }),
-  })
-  const token = (await reply.json()).data
-  return async (route) => {
-    const envelope = await (await fetch(`${apiBase}${route}`, { headers: { 'Authorization': token, 'User-Agent': agent } })).json()
-    assert.equal(envelope.code, 20000, `${route}: ${envelope.message}`)
-    return envelope.data
-  }
-}
-
-// Another member writing, through the service's development route.
-async function sendAs(fromUid, roomId, content) {
-  const response = await fetch(`${apiBase}dev/chat/message`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json' },
-    body: JSON.stringify({ roomId, fromUid: Number(fromUid), type: 1, content }),
-  })
-  assert.equal((await response.json()).code, 20000)
 }
 
 describe('desktop: new messages in the tray, its popup and system notifications', () => {
@@ -104,7 +80,8 @@ describe('desktop: new messages in the tray, its popup and system notifications'
     popup = await host.page(url => url.startsWith('app://localhost/msg'))
     await popup.waitForSelector('.msg-popup-header')
 
-    alice = await signInDevice('alice_demo')
+    const { data } = await signInDevice('alice_demo')
+    alice = route => data('GET', route)
     uid.alice = String((await alice('user/info')).id)
     rooms = Object.fromEntries((await alice('chat/contact/page?pageSize=50')).list.map(contact => [contact.name, contact]))
     uid.bob = rooms.Bob.targetUid
