@@ -6,6 +6,7 @@
 #include <QDropEvent>
 #include <QEvent>
 #include <QWebEnginePage>
+#include <utility>
 
 WebWindow::WebWindow(QString label, QWidget* parent)
     : QWebEngineView(parent)
@@ -50,9 +51,24 @@ void WebWindow::changeEvent(QEvent* event) {
         hide();
 }
 
+void WebWindow::dragEnterEvent(QDragEnterEvent* event) {
+    const QString payload = fileDropPayload(*event->mimeData(), event->position(), devicePixelRatioF());
+    m_fileDragInside = !payload.isEmpty();
+    if (m_fileDragInside)
+        emit fileDrag(QString::fromLatin1(FileDragEvent::kEnter), payload);
+    QWebEngineView::dragEnterEvent(event);
+}
+
+void WebWindow::dragLeaveEvent(QDragLeaveEvent* event) {
+    if (std::exchange(m_fileDragInside, false))
+        emit fileDrag(QString::fromLatin1(FileDragEvent::kLeave), QStringLiteral("null"));
+    QWebEngineView::dragLeaveEvent(event);
+}
+
 void WebWindow::dropEvent(QDropEvent* event) {
+    m_fileDragInside = false;
     if (const QString payload = fileDropPayload(*event->mimeData(), event->position(), devicePixelRatioF());
         !payload.isEmpty())
-        emit filesDropped(payload);
+        emit fileDrag(QString::fromLatin1(FileDragEvent::kDrop), payload);
     QWebEngineView::dropEvent(event);
 }

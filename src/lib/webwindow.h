@@ -35,12 +35,15 @@ public:
 signals:
     // The window accepted a close and is going away; its label is free from now on.
     void closed();
-    // Local files were dropped on the window; the page still receives the drop itself.
-    void filesDropped(const QString& payloadJson);
+    // Local files entered, left or were dropped on the window (`FileDragEvent`); the page still
+    // receives the drag itself.
+    void fileDrag(const QString& event, const QString& payloadJson);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
@@ -49,4 +52,6 @@ private:
     std::function<bool(WebWindow&)> m_onCloseRequest;
     bool m_hideOnFocusLoss = false;
     bool m_destroying = false;
+    // A leave is reported only for a drag whose entry was.
+    bool m_fileDragInside = false;
 };

@@ -45,9 +45,9 @@ WebWindow* WindowFactory::build(const WindowRecipe& recipe, QString* error) {
     attachBehaviour(window, recipe);
 
     m_context.windows().add(window);
-    QObject::connect(window, &WebWindow::filesDropped, window,
-                     [this, label = recipe.label](const QString& payload) {
-                         m_context.emitEventTo(label, QStringLiteral("window://drag-drop"), payload);
+    QObject::connect(window, &WebWindow::fileDrag, window,
+                     [this, label = recipe.label](const QString& event, const QString& payload) {
+                         m_context.emitEventTo(label, event, payload);
                      });
     window->load(AppConfig::clientUrl(recipe.route));
     if (recipe.visible)

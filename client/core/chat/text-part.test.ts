@@ -32,6 +32,12 @@ describe('reading the input', () => {
     expect(readInputText(input(html))).toBe(text)
   })
 
+  it('ignores the placeholder break when editing left an empty text node after it', () => {
+    const root = input(`a ${mention('2', 'Bob')} b<br>`)
+    root.append(document.createTextNode(''))
+    expect(readInputText(root)).toBe('a @Bob b')
+  })
+
   it('lists every mention tag, nested ones too', () => {
     expect(mentionEntriesOf(input(`${mention('2', 'Bob')}<div>${mention('3', 'Carol')}</div>`)))
       .toEqual([{ uid: '2', displayName: '@Bob' }, { uid: '3', displayName: '@Carol' }])

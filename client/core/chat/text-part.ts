@@ -24,12 +24,22 @@ function isBlock(node: Node): boolean {
   return isElement(node) && BLOCK_ELEMENTS.has(node.tagName)
 }
 
-/** A line break that only keeps an empty last line open (the browser's trailing placeholder). */
+function isEmptyText(node: Node | null): boolean {
+  return node?.nodeType === 3 && !node.textContent
+}
+
+/**
+ * A line break that only keeps an empty last line open (the browser's trailing placeholder). Editing
+ * leaves empty text nodes on either side of it, which do not count.
+ */
 function isPlaceholderBreak(br: Element): boolean {
-  if (br.nextSibling)
+  let next = br.nextSibling
+  while (next && isEmptyText(next))
+    next = next.nextSibling
+  if (next)
     return false
   let previous = br.previousSibling
-  while (previous && previous.nodeType === 3 && !previous.textContent)
+  while (previous && isEmptyText(previous))
     previous = previous.previousSibling
   return !!previous && !isBlock(previous)
 }

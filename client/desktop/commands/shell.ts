@@ -161,6 +161,8 @@ export interface ShellEvents {
   'deep-link://new-url': string[]
   'window://created': { label: string }
   'window://error': { label: string, error: string }
-  /** To the window the files were dropped on; the position in physical pixels inside it. */
+  /** To the window local files are dragged over or dropped on; the position in physical pixels inside it. */
+  'window://drag-enter': { paths: string[], position: { x: number, y: number } }
+  'window://drag-leave': null
   'window://drag-drop': { paths: string[], position: { x: number, y: number } }
 }

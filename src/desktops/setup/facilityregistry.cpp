@@ -20,6 +20,9 @@
 #include "facilities/websocket.h"
 #include "facilities/window.h"
 #include "lib/hostcontext.h"
+#ifdef LUMIVALE_TEST_HOOKS
+#include "lib/filedrophook.h"
+#endif
 
 #include <QCoreApplication>
 
@@ -48,4 +51,7 @@ void registerFacilities(HostContext& context, WindowFactory& factory, SingleInst
     registerAppFacility(router);
     registerEventFacility(context);
     registerWindowFacility(context, factory);
+#ifdef LUMIVALE_TEST_HOOKS
+    registerFileDropHook(context);
+#endif
 }

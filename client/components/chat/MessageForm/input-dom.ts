@@ -86,6 +86,21 @@ export function insertAtCaret(input: HTMLElement, element: Node): void {
   placeCaretAfter(space)
 }
 
+/** Puts the nodes at the caret (the end when the caret is elsewhere), replacing the selection; caret after them. */
+export function insertNodesAtCaret(input: HTMLElement, nodes: DocumentFragment): void {
+  const last = nodes.lastChild
+  if (!last)
+    return
+  let range = rangeIn(input)
+  if (!range) {
+    caretToEnd(input)
+    range = rangeIn(input)!
+  }
+  range.deleteContents()
+  range.insertNode(nodes)
+  placeCaretAfter(last)
+}
+
 /** Text of the input from its start up to the caret. */
 export function textBeforeCaret(input: HTMLElement): string {
   const range = rangeIn(input)

@@ -2,6 +2,9 @@ import { formatFileSize } from '@/core/constants/format-file-size'
 
 export type ChipKind = 'image' | 'video' | 'file'
 
+/** AI chats take no attachments yet. */
+export const AI_ROOM_REFUSAL = 'AI对话暂不支持附件输入！'
+
 /** Chips of one kind the input takes. */
 export const MAX_CHIPS_PER_KIND = 9
 
@@ -40,7 +43,7 @@ const robotRefusal: Record<ChipKind, string> = {
  */
 export function judgeIntake<F extends IntakeFile>(files: F[], context: IntakeContext): IntakeVerdict<F>[] | { stop: string } {
   if (context.isAiRoom)
-    return { stop: 'AI对话暂不支持附件输入！' }
+    return { stop: AI_ROOM_REFUSAL }
   const counts = { ...context.counts }
   return files.map((file) => {
     const kind = chipKindOf(file)
