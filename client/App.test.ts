@@ -62,7 +62,8 @@ describe('application shell', () => {
     frames.forEach(callback => callback(performance.now()))
     vi.runAllTimers()
     vi.useRealTimers()
-    await vi.waitFor(() => expect(localStorage.getItem('osType')).toBe('web'))
+    // The services come in their own chunk, which the first test to reach them transforms.
+    await vi.waitFor(() => expect(localStorage.getItem('osType')).toBe('web'), { timeout: 20000 })
     expect(fetch).toHaveBeenCalledWith(expect.stringMatching(/\/res\/system\/constant$/), expect.anything())
   })
 

@@ -69,6 +69,13 @@ describe('window switching', () => {
     expect(host.commands().filter(([command]) => command === 'create_window')).toEqual(creates)
     expect(console.warn).not.toHaveBeenCalled()
   })
+
+  it('in the login window\'s own start, waits for no answer of the host', async () => {
+    const host = hostWith('login', ['login', 'main'])
+    host.invoke.mockImplementation(() => new Promise(() => {}))
+    await ensureLoginWindow({ shadow: false })
+    expect(host.invoke.mock.calls.map(([command]) => command)).not.toContain('create_window')
+  })
 })
 
 describe('minimizeWindow', () => {

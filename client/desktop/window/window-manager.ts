@@ -107,8 +107,9 @@ export async function closeWindow(force = false): Promise<void> {
 /** Signed out: only the login window stays. */
 export async function ensureLoginWindow(look?: WindowLook): Promise<void> {
   try {
-    // The login window's own start passes here too; asking the host for a second one would only fail.
-    if (!await windowExists('login'))
+    // The login window's own start passes here too: it exists, and a round trip to the host would
+    // only delay its first page.
+    if (hostLabel() !== 'login' && !await windowExists('login'))
       await createWindow('login', undefined, look)
     for (const label of ['main', 'msgbox', 'extend', 'setting'])
       void destroyWindow(label)
