@@ -173,6 +173,31 @@ TEST_F(ChatMessageTest, SendFormsAreRefusedNamingTheFieldOrTheRule) {
               20000);
 }
 
+// The send path keeps its statements prepared: each check must still read the state of that moment.
+TEST_F(ChatMessageTest, EveryCheckSeesAChangeOnTheVeryNextSend) {
+    const auto sends = [&](const std::string& token, std::int64_t room) {
+        return world.send(token, ChatWorld::text(room, "还在吗"))["code"].get<int>();
+    };
+    const auto carol = std::to_string(world.carolId);
+    const auto alice = std::to_string(world.aliceId);
+    ASSERT_EQ(sends(world.carol, world.group), 20000);
+    world.service.exec("UPDATE group_rooms SET mute_flag = 1 WHERE room_id = " + std::to_string(world.group));
+    EXPECT_EQ(sends(world.carol, world.group), 40006) << "muted";
+    world.service.exec("UPDATE group_rooms SET mute_flag = 0 WHERE room_id = " + std::to_string(world.group));
+    ASSERT_EQ(sends(world.carol, world.group), 20000);
+    world.service.exec("DELETE FROM room_members WHERE room_id = " + std::to_string(world.group) +
+                       " AND user_id = " + carol);
+    EXPECT_EQ(sends(world.carol, world.group), 40006) << "removed from the group";
+
+    ASSERT_EQ(sends(world.alice, world.aliceCarol), 20000);
+    world.service.exec("DELETE FROM friendships WHERE user_id = " + alice + " AND friend_id = " + carol);
+    EXPECT_EQ(sends(world.alice, world.aliceCarol), 40006) << "no longer a friend";
+
+    ASSERT_EQ(sends(world.bob, world.aliceBob), 20000);
+    ASSERT_EQ(world.service.call("DELETE", "/api/user/exit", world.bob)["code"], 20000);
+    EXPECT_EQ(sends(world.bob, world.aliceBob), 40007) << "signed out";
+}
+
 TEST_F(ChatMessageTest, TextBodiesCarryLinksMentionsOfMembersAndReplies) {
     const auto original = sendText(world.bob, world.aliceBob, "山顶见");
     json form =

@@ -114,11 +114,7 @@ std::optional<ContactCursor> parseCursor(const std::string& cursor) {
     return parsed;
 }
 
-} // namespace
-
-std::optional<RoomAccess> ChatStore::access(SQLite::Database& connection, std::int64_t roomId,
-                                            std::int64_t userId) const {
-    SQLite::Statement query(connection, R"sql(
+const std::string kAccessSelect = R"sql(
 SELECT r.type, rm.role, COALESCE(g.mute_flag, 0),
        CASE WHEN d.user_low = ?2 THEN d.user_high WHEN d.user_high = ?2 THEN d.user_low ELSE 0 END,
        EXISTS (SELECT 1 FROM friendships f WHERE f.user_id = ?2
@@ -128,7 +124,9 @@ FROM rooms r
 LEFT JOIN room_members rm ON rm.room_id = r.id AND rm.user_id = ?2
 LEFT JOIN group_rooms g ON g.room_id = r.id
 LEFT JOIN direct_rooms d ON d.room_id = r.id
-WHERE r.id = ?1)sql");
+WHERE r.id = ?1)sql";
+
+std::optional<RoomAccess> readAccess(SQLite::Statement& query, std::int64_t roomId, std::int64_t userId) {
     query.bind(1, roomId);
     query.bind(2, userId);
     if (!query.executeStep())
@@ -144,14 +142,36 @@ WHERE r.id = ?1)sql");
     return access;
 }
 
-std::vector<std::int64_t> ChatStore::memberIds(SQLite::Database& connection, std::int64_t roomId) const {
-    SQLite::Statement query(connection,
-                            "SELECT user_id FROM room_members WHERE room_id = ? ORDER BY user_id");
+const std::string kMemberSelect = "SELECT user_id FROM room_members WHERE room_id = ? ORDER BY user_id";
+
+std::vector<std::int64_t> readMemberIds(SQLite::Statement& query, std::int64_t roomId) {
     query.bind(1, roomId);
     std::vector<std::int64_t> ids;
     while (query.executeStep())
         ids.push_back(query.getColumn(0).getInt64());
     return ids;
+}
+
+} // namespace
+
+std::optional<RoomAccess> ChatStore::access(Connection& connection, std::int64_t roomId,
+                                            std::int64_t userId) const {
+    return readAccess(*connection.prepare(kAccessSelect), roomId, userId);
+}
+
+std::optional<RoomAccess> ChatStore::access(SQLite::Database& connection, std::int64_t roomId,
+                                            std::int64_t userId) const {
+    SQLite::Statement query(connection, kAccessSelect);
+    return readAccess(query, roomId, userId);
+}
+
+std::vector<std::int64_t> ChatStore::memberIds(Connection& connection, std::int64_t roomId) const {
+    return readMemberIds(*connection.prepare(kMemberSelect), roomId);
+}
+
+std::vector<std::int64_t> ChatStore::memberIds(SQLite::Database& connection, std::int64_t roomId) const {
+    SQLite::Statement query(connection, kMemberSelect);
+    return readMemberIds(query, roomId);
 }
 
 std::optional<std::int64_t> ChatStore::directRoom(SQLite::Database& connection, std::int64_t a,
@@ -273,10 +293,10 @@ bool ChatStore::markRead(SQLite::Database& connection, std::int64_t userId, std:
     return update.exec() > 0;
 }
 
-void ChatStore::noteMessage(SQLite::Database& connection, std::int64_t roomId, std::int64_t senderId,
+void ChatStore::noteMessage(Connection& connection, std::int64_t roomId, std::int64_t senderId,
                             std::int64_t messageId, std::int64_t sendTime) const {
     // One statement: the increment happens in SQLite, never read and written back here.
-    SQLite::Statement upsert(connection, R"sql(
+    auto upsert = connection.prepare(R"sql(
 INSERT INTO contacts (user_id, room_id, unread_count, active_time, last_msg_id)
 SELECT user_id, room_id, CASE WHEN user_id = ?2 THEN 0 ELSE 1 END, ?4, ?3
 FROM room_members WHERE room_id = ?1
@@ -286,11 +306,11 @@ ON CONFLICT (user_id, room_id) DO UPDATE SET
     last_msg_id = MAX(COALESCE(last_msg_id, 0), excluded.last_msg_id),
     hidden = 0
 )sql");
-    upsert.bind(1, roomId);
-    upsert.bind(2, senderId);
-    upsert.bind(3, messageId);
-    upsert.bind(4, sendTime);
-    upsert.exec();
+    upsert->bind(1, roomId);
+    upsert->bind(2, senderId);
+    upsert->bind(3, messageId);
+    upsert->bind(4, sendTime);
+    upsert->exec();
 }
 
 } // namespace lumivale::server

@@ -2,6 +2,7 @@
 
 #include "model/chat_room_role.h"
 #include "model/room_type.h"
+#include "storage/connection.h"
 
 #include <SQLiteCpp/Database.h>
 #include <nlohmann/json.hpp>
@@ -27,8 +28,12 @@ struct RoomAccess {
 // times are milliseconds since the epoch.
 class ChatStore {
 public:
+    // On a Connection the statements stay prepared (sending checks them on every message); the plain
+    // database overloads prepare them afresh.
+    std::optional<RoomAccess> access(Connection& connection, std::int64_t roomId, std::int64_t userId) const;
     std::optional<RoomAccess> access(SQLite::Database& connection, std::int64_t roomId,
                                      std::int64_t userId) const;
+    std::vector<std::int64_t> memberIds(Connection& connection, std::int64_t roomId) const;
     std::vector<std::int64_t> memberIds(SQLite::Database& connection, std::int64_t roomId) const;
     // The private room of a pair of users, if any.
     std::optional<std::int64_t> directRoom(SQLite::Database& connection, std::int64_t a,
@@ -59,7 +64,7 @@ public:
     bool setShield(SQLite::Database& connection, std::int64_t userId, std::int64_t roomId, bool on) const;
     bool markRead(SQLite::Database& connection, std::int64_t userId, std::int64_t roomId) const;
     // A new message in the room: every member's conversation shows it, unread for all but the sender.
-    void noteMessage(SQLite::Database& connection, std::int64_t roomId, std::int64_t senderId,
+    void noteMessage(Connection& connection, std::int64_t roomId, std::int64_t senderId,
                      std::int64_t messageId, std::int64_t sendTime) const;
 };
 

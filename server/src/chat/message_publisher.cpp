@@ -7,7 +7,7 @@ namespace lumivale::server {
 Published publishMessage(ChatServices& services, NewMessage message, const PrepareMessage& prepare) {
     std::vector<std::int64_t> members;
     Published published;
-    const auto change = [&](SQLite::Database& connection) {
+    const auto change = [&](Connection& connection) {
         if (prepare) {
             if (auto existing = prepare(connection, message)) {
                 published.record = messageRecord(*existing, message.fromUid,

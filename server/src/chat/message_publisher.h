@@ -17,7 +17,7 @@ struct Published {
     bool created = false;
 };
 
-using PrepareMessage = std::function<std::optional<StoredMessage>(SQLite::Database&, NewMessage&)>;
+using PrepareMessage = std::function<std::optional<StoredMessage>(Connection&, NewMessage&)>;
 
 Published publishMessage(ChatServices& services, NewMessage message, const PrepareMessage& prepare = {});
 

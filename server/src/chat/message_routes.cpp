@@ -30,7 +30,7 @@ ApiError noMessage() {
 }
 
 // The room as the caller may see it: a member, or a former member who still has the conversation.
-RoomAccess readable(ChatServices& services, SQLite::Database& connection, std::int64_t roomId,
+RoomAccess readable(ChatServices& services, Connection& connection, std::int64_t roomId,
                     std::int64_t userId) {
     auto access = services.chats.access(connection, roomId, userId);
     if (!access)
@@ -40,7 +40,7 @@ RoomAccess readable(ChatServices& services, SQLite::Database& connection, std::i
     return *access;
 }
 
-RoomAccess speakable(ChatServices& services, SQLite::Database& connection, std::int64_t roomId,
+RoomAccess speakable(ChatServices& services, Connection& connection, std::int64_t roomId,
                      std::int64_t userId) {
     auto access = services.chats.access(connection, roomId, userId);
     if (!access)
@@ -57,8 +57,7 @@ bool isManager(const RoomAccess& access) {
 }
 
 // Builds the stored body from a checked form; everything that needs the store is decided here.
-void completeBody(ChatServices& services, SQLite::Database& connection, SendForm& form,
-                  std::int64_t senderId) {
+void completeBody(ChatServices& services, Connection& connection, SendForm& form, std::int64_t senderId) {
     auto& body = form.body;
     for (const auto& object : form.objects) {
         const auto size = services.messages.ownedObjectSize(connection, object.key, senderId);
@@ -89,8 +88,9 @@ void completeBody(ChatServices& services, SQLite::Database& connection, SendForm
     }
     if (form.type == MessageType::TEXT) {
         // Mentions of people outside the room are dropped, not refused: they may have just left.
-        const auto members = services.chats.memberIds(connection, form.roomId);
         auto mentions = nlohmann::json::array();
+        const auto members = form.mentions.empty() ? std::vector<std::int64_t>()
+                                                   : services.chats.memberIds(connection, form.roomId);
         for (const auto& [uid, name] : form.mentions)
             if (std::find(members.begin(), members.end(), uid) != members.end())
                 mentions.push_back({{"uid", std::to_string(uid)}, {"displayName", name}});
@@ -118,30 +118,28 @@ Response send(ChatServices& services, const Request& request) {
     const auto session = services.authenticator.require(request);
     auto form = message_rules::sendForm(request.body());
     NewMessage message;
-    const auto published =
-        publishMessage(services, message, [&](SQLite::Database& connection, NewMessage& out) {
-            if (form.clientId)
-                if (auto existing =
-                        services.messages.findByClientId(connection, session.userId, *form.clientId))
-                    return std::optional(std::move(*existing));
-            const auto access = speakable(services, connection, form.roomId, session.userId);
-            if (access.type == RoomType::GROUP && access.muted && !isManager(access))
-                throw ApiError(ResultCode::PERMISSION_ERR, "全员禁言中，仅群主和管理员可发言");
-            if (form.type == MessageType::GROUP_NOTICE) {
-                if (access.type != RoomType::GROUP)
-                    throw paramError("参数 msgType：群通知只能发在群聊中");
-                if (access.role != ChatRoomRoleEnum::OWNER)
-                    throw ApiError(ResultCode::PERMISSION_ERR, "仅群主可发布群通知");
-            }
-            completeBody(services, connection, form, session.userId);
-            out.roomId = form.roomId;
-            out.fromUid = session.userId;
-            out.type = static_cast<int>(form.type);
-            out.content = form.content;
-            out.body = form.body.empty() ? nlohmann::json() : form.body;
-            out.clientId = form.clientId;
-            return std::optional<StoredMessage>();
-        });
+    const auto published = publishMessage(services, message, [&](Connection& connection, NewMessage& out) {
+        if (form.clientId)
+            if (auto existing = services.messages.findByClientId(connection, session.userId, *form.clientId))
+                return std::optional(std::move(*existing));
+        const auto access = speakable(services, connection, form.roomId, session.userId);
+        if (access.type == RoomType::GROUP && access.muted && !isManager(access))
+            throw ApiError(ResultCode::PERMISSION_ERR, "全员禁言中，仅群主和管理员可发言");
+        if (form.type == MessageType::GROUP_NOTICE) {
+            if (access.type != RoomType::GROUP)
+                throw paramError("参数 msgType：群通知只能发在群聊中");
+            if (access.role != ChatRoomRoleEnum::OWNER)
+                throw ApiError(ResultCode::PERMISSION_ERR, "仅群主可发布群通知");
+        }
+        completeBody(services, connection, form, session.userId);
+        out.roomId = form.roomId;
+        out.fromUid = session.userId;
+        out.type = static_cast<int>(form.type);
+        out.content = form.content;
+        out.body = form.body.empty() ? nlohmann::json() : form.body;
+        out.clientId = form.clientId;
+        return std::optional<StoredMessage>();
+    });
     return success(published.record);
 }
 
@@ -164,7 +162,7 @@ Response page(ChatServices& services, const Request& request) {
     std::optional<std::int64_t> before;
     if (const auto value = request.query("cursor"); value && !value->empty())
         before = message_rules::pathId("cursor", *value);
-    const auto list = services.database.withConnection([&](SQLite::Database& connection) {
+    const auto list = services.database.withConnection([&](Connection& connection) {
         readable(services, connection, roomId, session.userId);
         const auto result = services.messages.page(connection, roomId, size, before);
         nlohmann::json data{
@@ -187,9 +185,8 @@ Response page(ChatServices& services, const Request& request) {
 Response read(ChatServices& services, const Request& request) {
     const auto session = services.authenticator.require(request);
     const auto roomId = message_rules::pathId("roomId", request.pathParam("roomId"));
-    const bool marked = services.database.transaction([&](SQLite::Database& connection) {
-        return services.chats.markRead(connection, session.userId, roomId);
-    });
+    const bool marked = services.database.transaction(
+        [&](Connection& connection) { return services.chats.markRead(connection, session.userId, roomId); });
     if (!marked)
         throw noRoom();
     return success();
@@ -201,14 +198,14 @@ void changeAndAnnounce(ChatServices& services, PushType type, std::int64_t roomI
     const std::scoped_lock order(services.publishOrder);
     std::vector<std::int64_t> members;
     nlohmann::json data;
-    services.database.transaction([&](SQLite::Database& connection) {
+    services.database.transaction([&](Connection& connection) {
         data = change(connection);
         members = services.chats.memberIds(connection, roomId);
     });
     services.hub.sendToUsers(members, type, data);
 }
 
-StoredMessage messageIn(ChatServices& services, SQLite::Database& connection, std::int64_t roomId,
+StoredMessage messageIn(ChatServices& services, Connection& connection, std::int64_t roomId,
                         std::int64_t msgId) {
     auto message = services.messages.find(connection, msgId);
     if (!message || message->roomId != roomId || message->state != MessageState::NORMAL)
@@ -220,7 +217,7 @@ Response recall(ChatServices& services, const Request& request) {
     const auto session = services.authenticator.require(request);
     const auto roomId = message_rules::pathId("roomId", request.pathParam("roomId"));
     const auto msgId = message_rules::pathId("msgId", request.pathParam("msgId"));
-    changeAndAnnounce(services, PushType::RECALL, roomId, [&](SQLite::Database& connection) {
+    changeAndAnnounce(services, PushType::RECALL, roomId, [&](Connection& connection) {
         readable(services, connection, roomId, session.userId);
         const auto message = messageIn(services, connection, roomId, msgId);
         if (message.fromUid != session.userId)
@@ -237,7 +234,7 @@ Response remove(ChatServices& services, const Request& request) {
     const auto session = services.authenticator.require(request);
     const auto roomId = message_rules::pathId("roomId", request.pathParam("roomId"));
     const auto msgId = message_rules::pathId("msgId", request.pathParam("msgId"));
-    changeAndAnnounce(services, PushType::DELETE, roomId, [&](SQLite::Database& connection) {
+    changeAndAnnounce(services, PushType::DELETE, roomId, [&](Connection& connection) {
         const auto access = readable(services, connection, roomId, session.userId);
         if (access.type != RoomType::GROUP || !isManager(access))
             throw ApiError(ResultCode::PERMISSION_ERR, "仅群主和管理员可删除消息");
@@ -260,7 +257,7 @@ Response react(ChatServices& services, const Request& request) {
     if (!isMemberValue(kReactionTypes, emojiType))
         throw paramError("参数 emojiType：不是可用的表情");
     nlohmann::json reply;
-    changeAndAnnounce(services, PushType::MSG_REACTION, roomId, [&](SQLite::Database& connection) {
+    changeAndAnnounce(services, PushType::MSG_REACTION, roomId, [&](Connection& connection) {
         speakable(services, connection, roomId, session.userId);
         messageIn(services, connection, roomId, msgId);
         services.messages.toggleReaction(connection, msgId, session.userId, emojiType, services.clock());

@@ -43,40 +43,41 @@ StoredMessage readMessage(SQLite::Statement& row) {
 
 } // namespace
 
-std::int64_t MessageStore::insert(SQLite::Database& connection, const NewMessage& message) const {
-    SQLite::Statement insert(connection,
-                             "INSERT INTO messages (room_id, from_uid, type, content, body, send_time, "
-                             "client_id) VALUES (?, ?, ?, ?, ?, ?, ?)");
-    insert.bind(1, message.roomId);
-    insert.bind(2, message.fromUid);
-    insert.bind(3, message.type);
-    insert.bind(4, message.content);
+std::int64_t MessageStore::insert(Connection& connection, const NewMessage& message) const {
+    auto insert =
+        connection.prepare("INSERT INTO messages (room_id, from_uid, type, content, body, send_time, "
+                           "client_id) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    insert->bind(1, message.roomId);
+    insert->bind(2, message.fromUid);
+    insert->bind(3, message.type);
+    insert->bind(4, message.content);
     if (!message.body.is_null())
-        insert.bind(5, message.body.dump());
-    insert.bind(6, message.sendTime);
+        insert->bind(5, message.body.dump());
+    insert->bind(6, message.sendTime);
     if (message.clientId)
-        insert.bind(7, *message.clientId);
-    insert.exec();
+        insert->bind(7, *message.clientId);
+    insert->exec();
     return connection.getLastInsertRowid();
 }
 
-std::optional<StoredMessage> MessageStore::find(SQLite::Database& connection, std::int64_t id) const {
-    SQLite::Statement query(connection, fmt::format("{} WHERE m.id = ?", kMessageSelect));
-    query.bind(1, id);
-    if (!query.executeStep())
+std::optional<StoredMessage> MessageStore::find(Connection& connection, std::int64_t id) const {
+    static const auto sql = fmt::format("{} WHERE m.id = ?", kMessageSelect);
+    auto query = connection.prepare(sql);
+    query->bind(1, id);
+    if (!query->executeStep())
         return std::nullopt;
-    return readMessage(query);
+    return readMessage(*query);
 }
 
-std::optional<StoredMessage> MessageStore::findByClientId(SQLite::Database& connection, std::int64_t fromUid,
+std::optional<StoredMessage> MessageStore::findByClientId(Connection& connection, std::int64_t fromUid,
                                                           const std::string& clientId) const {
-    SQLite::Statement query(connection,
-                            fmt::format("{} WHERE m.from_uid = ? AND m.client_id = ?", kMessageSelect));
-    query.bind(1, fromUid);
-    query.bind(2, clientId);
-    if (!query.executeStep())
+    static const auto sql = fmt::format("{} WHERE m.from_uid = ? AND m.client_id = ?", kMessageSelect);
+    auto query = connection.prepare(sql);
+    query->bind(1, fromUid);
+    query->bind(2, clientId);
+    if (!query->executeStep())
         return std::nullopt;
-    return readMessage(query);
+    return readMessage(*query);
 }
 
 MessageStore::Page MessageStore::page(SQLite::Database& connection, std::int64_t roomId, int pageSize,

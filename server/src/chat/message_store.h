@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chat/message_view.h"
+#include "storage/connection.h"
 
 #include <SQLiteCpp/Database.h>
 #include <nlohmann/json.hpp>
@@ -25,9 +26,9 @@ struct NewMessage {
 // Messages and their reactions. Every call runs on a connection the caller holds (inside its transaction).
 class MessageStore {
 public:
-    std::int64_t insert(SQLite::Database& connection, const NewMessage& message) const;
-    std::optional<StoredMessage> find(SQLite::Database& connection, std::int64_t id) const;
-    std::optional<StoredMessage> findByClientId(SQLite::Database& connection, std::int64_t fromUid,
+    std::int64_t insert(Connection& connection, const NewMessage& message) const;
+    std::optional<StoredMessage> find(Connection& connection, std::int64_t id) const;
+    std::optional<StoredMessage> findByClientId(Connection& connection, std::int64_t fromUid,
                                                 const std::string& clientId) const;
 
     struct Page {

@@ -82,8 +82,8 @@ constexpr std::string_view kNotes = "岚讯演示文件：周六爬山清单。\
 
 // Alice's acquaintances (their conversations with her start hidden, as nobody has written yet), a
 // second group of Bob's that Alice is not in, and Nora's pending application to Alice.
-void socialCircle(SQLite::Database& connection, const SeedStore& seeds, const AccountStore& accounts,
-                  Id alice, Id bob, Id carol, std::int64_t now) {
+void socialCircle(Connection& connection, const SeedStore& seeds, const AccountStore& accounts, Id alice,
+                  Id bob, Id carol, std::int64_t now) {
     const ChatStore chats;
     std::vector<Id> acquaintances;
     for (const auto& person : kAcquaintances) {
@@ -104,7 +104,7 @@ void socialCircle(SQLite::Database& connection, const SeedStore& seeds, const Ac
 }
 
 // Sixty-odd messages of every kind between Alice and Bob, a minute apart.
-void privateHistory(SQLite::Database& connection, const SeedStore& seeds, Id room, Id alice, Id bob,
+void privateHistory(Connection& connection, const SeedStore& seeds, Id room, Id alice, Id bob,
                     std::int64_t start) {
     std::int64_t at = start;
     const auto post = [&](Id from, MessageType type, std::string_view content,
@@ -165,8 +165,7 @@ void privateHistory(SQLite::Database& connection, const SeedStore& seeds, Id roo
 
 bool DemoSeed::apply(Database& database, ObjectStore& objects) const {
     const SeedStore seeds;
-    if (database.withConnection(
-            [&](SQLite::Database& connection) { return seeds.isApplied(connection, kName); }))
+    if (database.withConnection([&](Connection& connection) { return seeds.isApplied(connection, kName); }))
         return false;
 
     // Hashing is slow on purpose: do it before taking the connection. Each account gets its own salt.
@@ -174,7 +173,7 @@ bool DemoSeed::apply(Database& database, ObjectStore& objects) const {
     for (std::size_t i = 0; i < kPeople.size(); ++i)
         hashes.push_back(hashPassword(m_password));
 
-    return database.transaction([&](SQLite::Database& connection) {
+    return database.transaction([&](Connection& connection) {
         const std::int64_t now = nowMillis();
         if (!seeds.markApplied(connection, kName, now))
             return false;

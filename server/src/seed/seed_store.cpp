@@ -50,12 +50,12 @@ SeedStore::Id SeedStore::createGroup(SQLite::Database& connection, std::string_v
     return room;
 }
 
-void SeedStore::postText(SQLite::Database& connection, Id room, Id from, std::string_view content,
+void SeedStore::postText(Connection& connection, Id room, Id from, std::string_view content,
                          std::int64_t sendTime) const {
     post(connection, room, from, MessageType::TEXT, content, nullptr, sendTime);
 }
 
-SeedStore::Id SeedStore::post(SQLite::Database& connection, Id room, Id from, MessageType type,
+SeedStore::Id SeedStore::post(Connection& connection, Id room, Id from, MessageType type,
                               std::string_view content, const nlohmann::json& body,
                               std::int64_t sendTime) const {
     const auto id = MessageStore().insert(connection, {.roomId = room,

@@ -3,6 +3,7 @@
 #include "model/chat_room_role.h"
 #include "model/message_type.h"
 #include "model/room_type.h"
+#include "storage/connection.h"
 
 #include <SQLiteCpp/Database.h>
 #include <nlohmann/json.hpp>
@@ -29,10 +30,10 @@ public:
     Id befriend(SQLite::Database& connection, Id a, Id b, std::int64_t now) const;
     Id createGroup(SQLite::Database& connection, std::string_view name, std::string_view notice,
                    std::int64_t now) const;
-    void postText(SQLite::Database& connection, Id room, Id from, std::string_view content,
+    void postText(Connection& connection, Id room, Id from, std::string_view content,
                   std::int64_t sendTime) const;
     // Any message, with the members' conversations brought up to it; answers its id.
-    Id post(SQLite::Database& connection, Id room, Id from, MessageType type, std::string_view content,
+    Id post(Connection& connection, Id room, Id from, MessageType type, std::string_view content,
             const nlohmann::json& body, std::int64_t sendTime) const;
     // A room of a user and a robot.
     Id createAiRoom(SQLite::Database& connection, Id user, Id robot, std::int64_t now) const;

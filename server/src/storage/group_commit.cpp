@@ -32,16 +32,17 @@ void GroupCommit::run(const Change& change, const AfterCommit& afterCommit) {
 void GroupCommit::lead(std::deque<Job*>& batch) {
     const std::scoped_lock order(m_order);
     try {
-        m_database.transaction([&](SQLite::Database& connection) {
+        m_database.transaction([&](Connection& connection) {
             for (Job* job : batch) {
-                connection.exec("SAVEPOINT one_change");
+                // Kept prepared: parsing these three texts cost more than running them.
+                connection.prepare("SAVEPOINT one_change")->exec();
                 try {
                     job->change(connection);
-                    connection.exec("RELEASE one_change");
+                    connection.prepare("RELEASE one_change")->exec();
                 } catch (...) {
                     job->error = std::current_exception();
-                    connection.exec("ROLLBACK TO one_change");
-                    connection.exec("RELEASE one_change");
+                    connection.prepare("ROLLBACK TO one_change")->exec();
+                    connection.prepare("RELEASE one_change")->exec();
                 }
             }
         });

@@ -15,7 +15,7 @@ namespace lumivale::server {
 // only itself. The thread that finds no batch running leads the next one; the others wait for it.
 class GroupCommit {
 public:
-    using Change = std::function<void(SQLite::Database&)>;
+    using Change = std::function<void(Connection&)>;
     using AfterCommit = std::function<void()>;
 
     // `order` is held from each batch's transaction until its after-commit steps are done, so what
