@@ -50,10 +50,6 @@ export function getGroupDetail(roomId: number, token: string) {
   return get<GroupDetail>(`/chat/room/group/${roomId}`, {}, withToken(token))
 }
 
-export function getMemberPage(query: { roomId: number, pageSize: number, cursor?: string }, token: string) {
-  return get<CursorPage<GroupMember>>('/chat/room/group/member/page', { ...query, cursor: query.cursor || undefined }, withToken(token))
-}
-
 /** Answers how many of the invited joined. */
 export function createGroup(body: { avatar: string, uidList: string[] }, token: string) {
   return post<number>('/chat/room/group', body, withToken(token))

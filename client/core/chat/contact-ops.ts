@@ -27,6 +27,24 @@ function isKept(field: string, value: unknown): boolean {
   return !(field === 'text' && value === '') && !(field === 'activeTime' && value === 0)
 }
 
+/** A contact-info push without the user's own settings: the room's own record changed. */
+export function isRoomChange(info: { roomId?: number, shieldStatus?: unknown, noticeStatus?: unknown }): boolean {
+  return (info.shieldStatus === undefined || info.shieldStatus === null)
+    && (info.noticeStatus === undefined || info.noticeStatus === null)
+}
+
+/** The room's own fields, which change for every member alike (the rest is each user's conversation state). */
+const roomRecordFields = ['name', 'avatar', 'hotFlag', 'selfExist', 'roomGroup', 'member'] as const
+
+export function roomRecordOf(record: ChatContactPatch): Partial<ChatContactPatch> {
+  const picked: Partial<ChatContactPatch> = {}
+  for (const field of roomRecordFields) {
+    if (record[field] !== undefined && record[field] !== null)
+      (picked as Record<string, unknown>)[field] = record[field]
+  }
+  return picked
+}
+
 function applyPatch(contact: ChatContact, patch: Partial<ChatContactPatch>): void {
   const target = contact as unknown as Record<string, unknown>
   for (const [field, value] of Object.entries(patch)) {
@@ -39,7 +57,11 @@ export function createContactOps({ state, token }: ChatContext) {
   const { contactMap, theRoomId } = state
   // Rooms being fetched, with the patches that arrived meanwhile (applied once the record is in).
   const pendingLoads = new Map<number, QueuedPatch[]>()
+  // The latest fetch of each room's own record, so an older answer never overwrites a newer one.
+  const roomRefetches = new Map<number, number>()
   let lastRoomSwitch = 0
+  let pendingSwitch: ReturnType<typeof setTimeout> | undefined
+  let pendingDirection: 'down' | 'up' = 'down'
 
   function refreshContact(record: ChatContactPatch, base?: Partial<ChatContact>): ChatContact | undefined {
     if (record?.roomId === undefined || record.roomId === null) {
@@ -156,16 +178,30 @@ export function createContactOps({ state, token }: ChatContext) {
     void setContact(contactMap[roomId])
   }
 
-  function onDownUpChangeRoom(direction: 'down' | 'up'): void {
-    const now = Date.now()
-    if (now - lastRoomSwitch < ROOM_SWITCH_THROTTLE_MS)
-      return
-    lastRoomSwitch = now
+  function switchRoom(direction: 'down' | 'up'): void {
+    lastRoomSwitch = Date.now()
     const list = state.getContactList.value
     const index = list.findIndex(contact => contact.roomId === theRoomId.value)
     const next = list[index + (direction === 'down' ? 1 : -1)]
     if (next)
       onChangeRoom(next.roomId)
+  }
+
+  /**
+   * One switch per 100 ms. A press inside that window is kept for its end rather than dropped: a quick
+   * down-then-up must not leave the user one room off.
+   */
+  function onDownUpChangeRoom(direction: 'down' | 'up'): void {
+    const wait = lastRoomSwitch + ROOM_SWITCH_THROTTLE_MS - Date.now()
+    if (wait <= 0 && !pendingSwitch) {
+      switchRoom(direction)
+      return
+    }
+    pendingDirection = direction
+    pendingSwitch ??= setTimeout(() => {
+      pendingSwitch = undefined
+      switchRoom(pendingDirection)
+    }, Math.max(wait, 0))
   }
 
   function removeContact(roomId: number): void {
@@ -184,8 +220,45 @@ export function createContactOps({ state, token }: ChatContext) {
       updateContact(roomId, { pinTime: pinTime ?? 0 })
   }
 
+  /**
+   * A contact-info push. With the user's own settings (shield, notice) they are copied; naming the room
+   * alone, it says the room's own record changed (a group's name, picture, notice, rules, or a role), so a
+   * known room is fetched again. Unknown rooms are fetched either way.
+   */
   function applyContactInfo(info: Pick<ChatContactPatch, 'roomId' | 'shieldStatus' | 'noticeStatus'>): void {
+    if (isRoomChange(info) && contactMap[info.roomId]) {
+      void refetchRoomRecord(info.roomId)
+      return
+    }
     updateContact(info.roomId, { shieldStatus: info.shieldStatus, noticeStatus: info.noticeStatus })
+  }
+
+  /**
+   * Takes the room's own fields from a fresh record; the conversation's own state (unread count,
+   * preview, pin) stays as the pushes left it. Of overlapping fetches only the latest one counts.
+   */
+  async function refetchRoomRecord(roomId: number): Promise<void> {
+    const asked = (roomRefetches.get(roomId) ?? 0) + 1
+    roomRefetches.set(roomId, asked)
+    try {
+      const reply = await getContactDetail(roomId, token())
+      if (roomRefetches.get(roomId) !== asked)
+        return
+      if (reply.code !== ResultCode.SUCCESS || !reply.data) {
+        closeErrorToasts()
+        return
+      }
+      const contact = contactMap[roomId]
+      if (contact)
+        applyPatch(contact, roomRecordOf(reply.data as ChatContactPatch))
+    }
+    catch (error) {
+      console.warn('room record failed:', error)
+    }
+    finally {
+      if (roomRefetches.get(roomId) === asked)
+        roomRefetches.delete(roomId)
+    }
   }
 
   async function setPinContact(roomId: number, status: 0 | 1, callback?: ContactCallback): Promise<0 | 1> {
@@ -228,6 +301,7 @@ export function createContactOps({ state, token }: ChatContext) {
 
   function resetPending(): void {
     pendingLoads.clear()
+    roomRefetches.clear()
   }
 
   return {

@@ -44,7 +44,11 @@ export function createMemberChangeHandler({ state, userId }: ChatContext, contac
     eventBus.emit(BusEvent.RELOAD_MEMBER_LIST, { type: 'remove', roomId: change.roomId, userId: change.uid } satisfies MemberListRequest)
   }
 
+  // A dissolved group's conversation stays listed, but nobody is a member any more.
   function onDissolve(change: MemberChange): void {
+    const contact = state.contactMap[change.roomId]
+    if (contact)
+      contact.selfExist = isTrue.FALSE
     eventBus.emit(BusEvent.RELOAD_MEMBER_LIST, { type: 'drop', roomId: change.roomId } satisfies MemberListRequest)
   }
 

@@ -1,9 +1,10 @@
 import type { ChatContext } from './state'
 import type { ChatContact, ChatMessage, ReactionSummary } from './types'
-import { deleteMessage, getGroupMembers, recallMessage, toggleMessageReaction } from '@/core/api/chat'
+import { deleteMessage, recallMessage, toggleMessageReaction } from '@/core/api/chat'
 import { MessageType } from '@/core/constants/message'
 import { ResultCode } from '@/core/constants/result-code'
 import { ChatRoomRoleEnum } from '@/core/constants/room'
+import { useGroupStore } from '@/core/group/store'
 import { ownDeleteNoticeText, pushedDeleteNoticeText, recallNoticeText } from './msg-notice'
 import { markCurrentUser, toggleReaction } from './reactions'
 
@@ -70,19 +71,11 @@ export function createMessageActions({ state, token, userId }: ChatContext) {
       becomeNotice(contact, record, MessageType.RECALL, text)
   }
 
-  /** The deleter's nickname: a sender seen in the room, else the group's member list. */
+  /** The deleter's nickname from the room's member list (loaded when missing or stale), else the id. */
   async function nickNameIn(roomId: number, uid: string): Promise<string> {
-    const contact = contactMap[roomId]
-    const seen = Object.values(contact?.msgMap ?? {}).find(record => record.fromUser.userId === uid)
-    if (seen)
-      return seen.fromUser.nickName
-    try {
-      const reply = await getGroupMembers(roomId, token())
-      return reply.data?.find(member => member.userId === uid)?.nickName ?? uid
-    }
-    catch {
-      return uid
-    }
+    const members = useGroupStore().memberList(roomId)
+    await members.ensure()
+    return members.find(uid)?.nickName ?? uid
   }
 
   async function onDeletePush({ roomId, msgId, deleteUid }: { roomId: number, msgId: number, deleteUid: string }): Promise<void> {

@@ -192,6 +192,27 @@ describe('opening conversations', () => {
     expect(chat.contactMap[1]).toMatchObject({ unreadCount: 0, name: 'renamed' })
   })
 
+  it('up and down switch once per 100 ms; the last key inside the window still counts', async () => {
+    const chat = setup()
+    vi.mocked(api.getContactDetail).mockResolvedValue(ok(contact(1)) as never)
+    for (const roomId of [1, 2, 3])
+      chat.refreshContact(contact(roomId, { activeTime: 10 - roomId, saveTime: Date.now() }))
+    await chat.setContact(chat.contactMap[1]!)
+    const opened: Array<number | undefined> = []
+    const press = async (direction: 'down' | 'up', after = 0) => {
+      await vi.advanceTimersByTimeAsync(after)
+      chat.onDownUpChangeRoom(direction)
+      opened.push(chat.theRoomId)
+    }
+    await press('down')
+    await press('down', 20)
+    await press('up', 20)
+    await vi.advanceTimersByTimeAsync(60)
+    opened.push(chat.theRoomId)
+    await press('down', 100)
+    expect(opened).toEqual([2, 2, 2, 1, 2])
+  })
+
   it.each([
     ['restores a deleted group only on 20002', 20002, 1],
     ['gives up on other failures', 40006, 0],
@@ -251,10 +272,11 @@ describe('message changes', () => {
   })
 
   it.each([
-    ['names the deleter, not the sender', '300', '"u300"删除了一条成员消息'],
+    ['names the deleter from the member list, not the sender', '300', '"Carol"删除了一条成员消息'],
     ['says "我" when the user deleted', ME, '我删除了一条消息'],
   ])('delete push %s', async (_, deleteUid, text) => {
     const chat = setup()
+    vi.mocked(api.getGroupMembers).mockResolvedValue(ok([{ userId: '300', nickName: 'Carol', avatar: '', role: 2 }]))
     roomWith(chat, msg(1, 1, '300'), msg(2, 1, '200'))
     await chat.onDeletePush({ roomId: 1, msgId: 2, deleteUid })
     expect(chat.findMsg(1, 2)!.message.content).toBe(text)

@@ -1,9 +1,13 @@
 import type { MemberChange, MemberListRequest } from '../chat/member-changes'
+import type { ChatContactPatch } from '../chat/types'
 import type { OnlineChange } from '../group/member-list'
+import type { ApplyNotice } from './apply-notice'
 import type { FriendControl } from './store'
 import { eventBus } from '../bus/event-bus'
+import { isRoomChange } from '../chat/contact-ops'
 import { BusEvent } from '../constants/bus-event'
 import { useGroupStore } from '../group/store'
+import { friendControlOf } from './apply-notice'
 import { useFriendStore } from './store'
 
 type Handler = (payload: any) => void
@@ -14,6 +18,15 @@ export function subscribeSocialPushes(): () => void {
   const group = useGroupStore()
   const subscriptions: Array<[BusEvent, Handler]> = [
     [BusEvent.FRIEND_CONTROLLER, (control: FriendControl) => friend.onFriendControl(control)],
+    [BusEvent.APPLY, (notice: ApplyNotice) => {
+      const control = friendControlOf(notice)
+      if (control)
+        eventBus.emit(BusEvent.FRIEND_CONTROLLER, control)
+    }],
+    [BusEvent.UPDATE_CONTACT_INFO, (info: Pick<ChatContactPatch, 'roomId' | 'shieldStatus' | 'noticeStatus'>) => {
+      if (isRoomChange(info))
+        void group.onGroupChanged(info.roomId)
+    }],
     [BusEvent.FRIEND_APPLY_DIALOG, ({ show, userId }: { show: boolean, userId: string }) => show && friend.openApplyDialog(userId)],
     [BusEvent.RELOAD_MEMBER_LIST, (request: MemberListRequest) => group.onMemberListRequest(request)],
     [BusEvent.MEMBER_CHANGE, (change: MemberChange) => group.onMemberChange(change)],

@@ -10,6 +10,10 @@
 
 #include <fmt/format.h>
 
+#include <mutex>
+#include <utility>
+#include <vector>
+
 namespace lumivale::server {
 
 namespace {
@@ -29,25 +33,42 @@ std::string greeting(const JsonObject& body) {
     return msg;
 }
 
-// Whom the friendship greets and from whom; answered by the transaction that made it.
+// Whom the friendship greets and from whom, and the accepted application as each of the two is told of
+// it; answered by the transaction that made it.
 struct NewFriendship {
     std::int64_t room = 0;
     std::int64_t accepter = 0;
+    std::vector<std::pair<std::int64_t, nlohmann::json>> notices;
 };
 
+// The application notice of a settled application: `uid` is the other side, `status` how it ended.
+nlohmann::json settledNotice(ApplyStore& applies, SQLite::Database& connection, std::int64_t applyId,
+                             std::int64_t recipient, std::int64_t other) {
+    return {{"applyId", applyId},
+            {"uid", std::to_string(other)},
+            {"status", static_cast<int>(ChatApplyStatusType::Argee)},
+            {"unReadCount", applies.unread(connection, recipient)}};
+}
+
 NewFriendship befriend(ContactServices& services, ChatServices& chat, SQLite::Database& connection,
-                       std::int64_t applicant, std::int64_t accepter) {
+                       std::int64_t applyId, std::int64_t applicant, std::int64_t accepter) {
     const auto from = services.friends.card(connection, applicant);
     const auto to = services.friends.card(connection, accepter);
     if (!from || !to)
         throw ApiError(ResultCode::SELECT_ERR, "用户不存在或已停用");
     const auto robot = static_cast<int>(UserType::ROBOT);
     const auto type = (*from)["type"] == robot || (*to)["type"] == robot ? RoomType::AI_CHAT : RoomType::SELF;
-    return {services.friends.befriend(connection, applicant, accepter, type, chat.clock()), accepter};
+    return {
+        .room = services.friends.befriend(connection, applicant, accepter, type, chat.clock()),
+        .accepter = accepter,
+        .notices = {{applicant, settledNotice(services.applies, connection, applyId, applicant, accepter)},
+                    {accepter, settledNotice(services.applies, connection, applyId, accepter, applicant)}}};
 }
 
-// After the commit: the greeting is a message of its own, so both sides see the conversation at once.
-void greet(ChatServices& chat, const NewFriendship& friendship) {
+// After the commit. The greeting is a message of its own, so both sides see the conversation at once;
+// then both sides (every device) hear that the application was accepted, so their friend lists follow.
+// The notice carries no sender: the greeting is what raises a notification.
+void announceFriendship(ChatServices& chat, const NewFriendship& friendship) {
     publishMessage(chat, NewMessage{.roomId = friendship.room,
                                     .fromUid = friendship.accepter,
                                     .type = static_cast<int>(MessageType::SYSTEM),
@@ -55,6 +76,9 @@ void greet(ChatServices& chat, const NewFriendship& friendship) {
                                     .body = nullptr,
                                     .sendTime = 0,
                                     .clientId = std::nullopt});
+    const std::scoped_lock order(chat.publishOrder);
+    for (const auto& [userId, notice] : friendship.notices)
+        chat.hub.sendToUser(userId, PushType::APPLY, notice);
 }
 
 Response received(ContactServices& services, const Request& request) {
@@ -89,6 +113,8 @@ Response apply(ContactServices& services, ChatServices& chat, const Request& req
         throw paramError("参数 targetUid：不能向自己发起好友申请");
     std::optional<NewFriendship> friendship;
     nlohmann::json notice;
+    // A waiting application is announced in commit order; a friendship's greeting takes the order itself.
+    std::unique_lock order(chat.publishOrder);
     services.database.transaction([&](SQLite::Database& connection) {
         const auto card = services.friends.card(connection, target);
         if (!card)
@@ -98,24 +124,30 @@ Response apply(ContactServices& services, ChatServices& chat, const Request& req
         const auto now = chat.clock();
         if (const auto theirs = services.applies.pending(connection, target, session.userId)) {
             services.applies.settle(connection, *theirs, ChatApplyStatusType::Argee, now);
-            friendship = befriend(services, chat, connection, target, session.userId);
+            friendship = befriend(services, chat, connection, *theirs, target, session.userId);
             return;
         }
         const auto id = services.applies.submit(connection, session.userId, target, msg, now);
         if ((*card)["type"] == static_cast<int>(UserType::ROBOT)) {
             services.applies.settle(connection, id, ChatApplyStatusType::Argee, now);
-            friendship = befriend(services, chat, connection, session.userId, target);
+            friendship = befriend(services, chat, connection, id, session.userId, target);
             return;
         }
         const auto from = services.friends.card(connection, session.userId);
-        notice = {{"applyId", id},     {"uid", std::to_string(session.userId)},
-                  {"msg", msg},        {"unReadCount", services.applies.unread(connection, target)},
-                  {"fromUser", *from}, {"message", {{"content", msg}, {"sendTime", now}}}};
+        notice = {{"applyId", id},
+                  {"uid", std::to_string(session.userId)},
+                  {"status", static_cast<int>(ChatApplyStatusType::Load)},
+                  {"msg", msg},
+                  {"unReadCount", services.applies.unread(connection, target)},
+                  {"fromUser", *from},
+                  {"message", {{"content", msg}, {"sendTime", now}}}};
     });
-    if (friendship)
-        greet(chat, *friendship);
-    else
+    if (!friendship) {
         chat.hub.sendToUser(target, PushType::APPLY, notice);
+        return success();
+    }
+    order.unlock();
+    announceFriendship(chat, *friendship);
     return success();
 }
 
@@ -136,9 +168,9 @@ Response accept(ContactServices& services, ChatServices& chat, const Request& re
     const auto friendship = services.database.transaction([&](SQLite::Database& connection) {
         const auto application = decidable(services, connection, applyId, session.userId);
         services.applies.settle(connection, applyId, ChatApplyStatusType::Argee, chat.clock());
-        return befriend(services, chat, connection, application.userId, session.userId);
+        return befriend(services, chat, connection, applyId, application.userId, session.userId);
     });
-    greet(chat, friendship);
+    announceFriendship(chat, friendship);
     return success();
 }
 

@@ -3,17 +3,22 @@
 #include "chat/message_rules.h"
 #include "contact/social_rules.h"
 #include "group/group_access.h"
+#include "group/member_change.h"
 #include "http/api_error.h"
 #include "http/envelope.h"
+
+#include <mutex>
 
 namespace lumivale::server {
 
 namespace {
 
-// Only the owner sets admins, and only between plain members and admins.
-void changeRole(GroupServices& services, std::int64_t ownerId, std::int64_t roomId, std::int64_t userId,
-                ChatRoomRoleEnum from, ChatRoomRoleEnum to) {
-    services.database.transaction([&](SQLite::Database& connection) {
+// Only the owner sets admins, and only between plain members and admins. Every member is told: the
+// role shows in every member list and decides what its holder may do.
+void changeRole(GroupServices& services, ChatServices& chat, std::int64_t ownerId, std::int64_t roomId,
+                std::int64_t userId, ChatRoomRoleEnum from, ChatRoomRoleEnum to) {
+    const std::scoped_lock order(chat.publishOrder);
+    const auto members = services.database.transaction([&](SQLite::Database& connection) {
         group_access::requireOwner(services.chats, connection, roomId, ownerId);
         const auto target = services.chats.access(connection, roomId, userId);
         if (!target || !target->role)
@@ -21,20 +26,22 @@ void changeRole(GroupServices& services, std::int64_t ownerId, std::int64_t room
         if (!services.members.changeRole(connection, roomId, userId, from, to))
             throw ApiError(ResultCode::UPDATE_ERR,
                            from == ChatRoomRoleEnum::MEMBER ? "只能把普通成员设为管理员" : "对方不是管理员");
+        return services.chats.memberIds(connection, roomId);
     });
+    announceGroupChange(chat.hub, members, roomId);
 }
 
-Response add(GroupServices& services, const Request& request) {
+Response add(GroupServices& services, ChatServices& chat, const Request& request) {
     const auto session = services.authenticator.require(request);
     const auto body = request.jsonBody();
-    changeRole(services, session.userId, social_rules::id(body, "roomId"), social_rules::id(body, "userId"),
-               ChatRoomRoleEnum::MEMBER, ChatRoomRoleEnum::ADMIN);
+    changeRole(services, chat, session.userId, social_rules::id(body, "roomId"),
+               social_rules::id(body, "userId"), ChatRoomRoleEnum::MEMBER, ChatRoomRoleEnum::ADMIN);
     return success();
 }
 
-Response revoke(GroupServices& services, const Request& request) {
+Response revoke(GroupServices& services, ChatServices& chat, const Request& request) {
     const auto session = services.authenticator.require(request);
-    changeRole(services, session.userId,
+    changeRole(services, chat, session.userId,
                message_rules::pathId("roomId", request.query("roomId").value_or("")),
                message_rules::pathId("userId", request.query("userId").value_or("")), ChatRoomRoleEnum::ADMIN,
                ChatRoomRoleEnum::MEMBER);
@@ -43,12 +50,14 @@ Response revoke(GroupServices& services, const Request& request) {
 
 } // namespace
 
-RouteTable groupAdminRoutes(GroupServices& services) {
+RouteTable groupAdminRoutes(GroupServices& services, ChatServices& chat) {
     auto& s = services;
+    auto& c = chat;
     return {
-        {restinio::http_method_put(), "/chat/room/group/admin", [&s](const Request& r) { return add(s, r); }},
+        {restinio::http_method_put(), "/chat/room/group/admin",
+         [&s, &c](const Request& r) { return add(s, c, r); }},
         {restinio::http_method_delete(), "/chat/room/group/admin",
-         [&s](const Request& r) { return revoke(s, r); }},
+         [&s, &c](const Request& r) { return revoke(s, c, r); }},
     };
 }
 

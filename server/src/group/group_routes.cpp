@@ -7,6 +7,8 @@
 #include "http/api_error.h"
 #include "http/envelope.h"
 
+#include <mutex>
+
 namespace lumivale::server {
 
 namespace {
@@ -55,6 +57,8 @@ Response create(GroupServices& services, ChatServices& chat, const Request& requ
     const auto avatar = group_rules::avatarKey(body);
     const auto invited = social_rules::ids(body, "uidList");
     std::pair<std::int64_t, std::vector<std::int64_t>> created;
+    // Held from before the transaction until the pushes are queued: they leave in commit order.
+    const std::scoped_lock order(chat.publishOrder);
     services.database.transaction([&](SQLite::Database& connection) {
         requireOwnObject(chat, connection, avatar, session.userId);
         const auto friends = services.friends.friendsAmong(connection, session.userId, invited);
@@ -81,25 +85,31 @@ Response update(GroupServices& services, ChatServices& chat, const Request& requ
     const auto session = services.authenticator.require(request);
     const auto roomId = group_rules::roomParam(request);
     const auto change = group_rules::change(request.jsonBody());
-    services.database.transaction([&](SQLite::Database& connection) {
+    const std::scoped_lock order(chat.publishOrder);
+    const auto members = services.database.transaction([&](SQLite::Database& connection) {
         group_access::requireOwner(services.chats, connection, roomId, session.userId);
         if (change.field == GroupField::AVATAR)
             requireOwnObject(chat, connection, change.value.get<std::string>(), session.userId);
         services.groups.update(connection, roomId, change.field, change.value);
+        return services.chats.memberIds(connection, roomId);
     });
+    announceGroupChange(chat.hub, members, roomId);
     return success(1);
 }
 
-Response addFriendFlag(GroupServices& services, const Request& request) {
+Response addFriendFlag(GroupServices& services, ChatServices& chat, const Request& request) {
     const auto session = services.authenticator.require(request);
     const auto roomId = group_rules::roomParam(request);
     const auto flag = request.pathParam("flag");
     if (flag != "0" && flag != "1")
         throw paramError("参数 flag：应为 0 或 1");
-    services.database.transaction([&](SQLite::Database& connection) {
+    const std::scoped_lock order(chat.publishOrder);
+    const auto members = services.database.transaction([&](SQLite::Database& connection) {
         group_access::requireOwner(services.chats, connection, roomId, session.userId);
         services.groups.update(connection, roomId, GroupField::ADDFRIEND_FLAG, flag == "1" ? 1 : 0);
+        return services.chats.memberIds(connection, roomId);
     });
+    announceGroupChange(chat.hub, members, roomId);
     return success();
 }
 
@@ -108,7 +118,7 @@ Response addFriendFlag(GroupServices& services, const Request& request) {
 RouteTable groupRoutes(GroupServices& services, ChatServices& chat) {
     auto& s = services;
     auto& c = chat;
-    auto routes = groupAdminRoutes(services);
+    auto routes = groupAdminRoutes(services, chat);
     for (auto& route : groupMemberRoutes(services, chat))
         routes.push_back(std::move(route));
     for (auto& route : RouteTable{
@@ -121,7 +131,7 @@ RouteTable groupRoutes(GroupServices& services, ChatServices& chat) {
              {restinio::http_method_put(), "/chat/room/group/:roomId",
               [&s, &c](const Request& r) { return update(s, c, r); }},
              {restinio::http_method_put(), "/chat/contact/notice/addFriend/:roomId/:flag",
-              [&s](const Request& r) { return addFriendFlag(s, r); }},
+              [&s, &c](const Request& r) { return addFriendFlag(s, c, r); }},
          })
         routes.push_back(std::move(route));
     return routes;

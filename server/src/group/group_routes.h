@@ -13,6 +13,6 @@ RouteTable groupRoutes(GroupServices& services, ChatServices& chat);
 
 // Parts of the table above, each in its own file.
 RouteTable groupMemberRoutes(GroupServices& services, ChatServices& chat);
-RouteTable groupAdminRoutes(GroupServices& services);
+RouteTable groupAdminRoutes(GroupServices& services, ChatServices& chat);
 
 } // namespace lumivale::server

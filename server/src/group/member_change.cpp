@@ -12,4 +12,8 @@ void announceMemberChange(PushHub& hub, const std::vector<std::int64_t>& recipie
             {{"roomId", roomId}, {"uid", std::to_string(userId)}, {"changeType", static_cast<int>(type)}});
 }
 
+void announceGroupChange(PushHub& hub, const std::vector<std::int64_t>& recipients, std::int64_t roomId) {
+    hub.sendToUsers(recipients, PushType::UPDATE_CONTACT_INFO, {{"roomId", roomId}});
+}
+
 } // namespace lumivale::server

@@ -11,6 +11,8 @@
 
 #include <fmt/format.h>
 
+#include <mutex>
+
 namespace lumivale::server {
 
 namespace {
@@ -64,6 +66,8 @@ Response invite(GroupServices& services, ChatServices& chat, const Request& requ
     const auto body = request.jsonBody();
     const auto roomId = social_rules::id(body, "roomId");
     const auto invited = social_rules::ids(body, "uidList");
+    // Held from before the transaction until the pushes are queued: they leave in commit order.
+    const std::scoped_lock order(chat.publishOrder);
     const auto change = services.database.transaction([&](SQLite::Database& connection) {
         const auto role = group_access::memberRole(services.chats, connection, roomId, session.userId);
         const auto permission = (*services.groups.detail(connection, roomId))["detail"]["invitePermission"];
@@ -94,6 +98,7 @@ Response exit(GroupServices& services, ChatServices& chat, const Request& reques
     const auto session = services.authenticator.require(request);
     const auto roomId = group_rules::roomParam(request);
     bool dissolved = false;
+    const std::scoped_lock order(chat.publishOrder);
     const auto change = services.database.transaction([&](SQLite::Database& connection) {
         const auto role = group_access::memberRole(services.chats, connection, roomId, session.userId);
         requireNotHot(services, connection, roomId);
@@ -117,6 +122,7 @@ Response kick(GroupServices& services, ChatServices& chat, const Request& reques
     const auto session = services.authenticator.require(request);
     const auto roomId = group_rules::roomParam(request);
     const auto userId = message_rules::pathId("userId", request.pathParam("userId"));
+    const std::scoped_lock order(chat.publishOrder);
     const auto change = services.database.transaction([&](SQLite::Database& connection) {
         const auto role = group_access::memberRole(services.chats, connection, roomId, session.userId);
         const auto target = services.chats.access(connection, roomId, userId);

@@ -1,11 +1,13 @@
 import type { Ref } from 'vue'
-import type { GroupMemberRecord, RoomRobotRecord } from '@/core/api/chat'
-import { ref, watch } from 'vue'
-import { getGroupMembers, getRoomRobots } from '@/core/api/chat'
+import type { RoomRobotRecord } from '@/core/api/chat'
+import type { RoomMember, RoomMembers } from '@/core/group/room-members'
+import { computed, ref, shallowRef, watch } from 'vue'
+import { getRoomRobots } from '@/core/api/chat'
 import { ResultCode } from '@/core/constants/result-code'
 import { RoomType } from '@/core/constants/room'
+import { useGroupStore } from '@/core/group/store'
 
-/** Members and robots are asked again after this long. */
+/** Robots are asked again after this long. */
 const OPTIONS_TTL_MS = 300_000
 
 export interface MentionOption {
@@ -24,8 +26,8 @@ export interface RobotOption extends MentionOption {
 
 interface Cached<T> { time: number, list: T[] }
 
-// Per document: every composer of the window shares what was fetched.
-const memberCache = new Map<number, Cached<GroupMemberRecord>>()
+// Per document: every composer of the window shares what was fetched. Members live in the group
+// store, the one list the member panels and the role badges read as well.
 const robotCache = new Map<number, Cached<RoomRobotRecord>>()
 
 async function cachedList<T>(cache: Map<number, Cached<T>>, roomId: number, fetch: () => Promise<{ code: number, data: T[] }>): Promise<T[]> {
@@ -39,9 +41,9 @@ async function cachedList<T>(cache: Map<number, Cached<T>>, roomId: number, fetc
   return reply.data ?? []
 }
 
-function mentionOptionOf(member: GroupMemberRecord): MentionOption {
+function mentionOptionOf(member: RoomMember): MentionOption {
   const username = member.username ?? ''
-  return { label: member.nickName, value: `${member.nickName}(#${username})`, userId: member.userId, avatar: member.avatar, username, nickName: member.nickName, role: member.role }
+  return { label: member.nickName, value: `${member.nickName}(#${username})`, userId: member.userId, avatar: member.avatar, username, nickName: member.nickName, role: member.roleType }
 }
 
 function robotOptionOf(robot: RoomRobotRecord): RobotOption {
@@ -50,24 +52,30 @@ function robotOptionOf(robot: RoomRobotRecord): RobotOption {
 
 /** Mention and robot options of the open group room; other rooms have none. */
 export function useRoomOptions(room: () => { roomId: number, type?: RoomType } | undefined, selfId: () => string, token: () => string) {
-  const mentionOptions: Ref<MentionOption[]> = ref([])
+  const group = useGroupStore()
+  const members = shallowRef<RoomMembers>()
+  // Follows the cached list: a join, a leave or a new admin shows without asking again.
+  const mentionOptions = computed<MentionOption[]>(() => (members.value?.state.list ?? [])
+    .filter(member => String(member.userId) !== selfId())
+    .map(mentionOptionOf))
   const robotOptions: Ref<RobotOption[]> = ref([])
 
   async function load(): Promise<void> {
     const current = room()
-    mentionOptions.value = []
+    members.value = undefined
     robotOptions.value = []
     if (!current || current.type !== RoomType.GROUP)
       return
     const { roomId } = current
+    const list = group.memberList(roomId)
+    members.value = list
     try {
-      const [members, robots] = await Promise.all([
-        cachedList(memberCache, roomId, () => getGroupMembers(roomId, token())),
+      const [robots] = await Promise.all([
         cachedList(robotCache, roomId, () => getRoomRobots(roomId, token())),
+        list.ensure(),
       ])
       if (room()?.roomId !== roomId)
         return
-      mentionOptions.value = members.filter(member => member.userId !== selfId()).map(mentionOptionOf)
       robotOptions.value = robots.map(robotOptionOf)
     }
     catch (error) {
@@ -77,12 +85,5 @@ export function useRoomOptions(room: () => { roomId: number, type?: RoomType } |
 
   watch(() => room()?.roomId, () => void load(), { immediate: true })
 
-  /** A change of the room's members: the next load asks the service. */
-  function forgetMembers(roomId: number): void {
-    memberCache.delete(roomId)
-    if (room()?.roomId === roomId)
-      void load()
-  }
-
-  return { mentionOptions, robotOptions, forgetMembers }
+  return { mentionOptions, robotOptions }
 }

@@ -11,7 +11,8 @@ import { useChatStore } from '@/core/chat/store'
 import { BusEvent } from '@/core/constants/bus-event'
 import { BaseUrlImg } from '@/core/constants/endpoints'
 import { AiReplyStatusEnum, MessageType } from '@/core/constants/message'
-import { RoomType } from '@/core/constants/room'
+import { ChatRoomRoleEnum, RoomType } from '@/core/constants/room'
+import { useGroupStore } from '@/core/group/store'
 import { useUserStore } from '@/core/user/store'
 import { imageViewer } from '../../common/image-viewer-state'
 import ChatMsgMain from './Main.vue'
@@ -39,10 +40,10 @@ function setup() {
   return chat
 }
 
-function draw(message: ChatMessage, previous?: ChatMessage) {
+function draw(message: ChatMessage, previous?: ChatMessage, stubs: Record<string, boolean> = {}) {
   const page = { render: () => null }
   const router = createRouter({ history: createMemoryHistory(), routes: [{ path: '/:any(.*)*', component: page }] })
-  return mount(ChatMsgMain, { props: { record: message, index: 1, previous }, global: { plugins: [router] }, attachTo: document.body })
+  return mount(ChatMsgMain, { props: { record: message, index: 1, previous }, global: { plugins: [router], stubs }, attachTo: document.body })
 }
 
 beforeEach(() => {
@@ -188,14 +189,78 @@ describe('reactions', () => {
     const pills = wrapper.findAll('.reaction-pill')
     expect(pills.map(pill => [pill.attributes('aria-label'), pill.text(), pill.classes('mine')])).toEqual([['爱心', '2', true], ['点赞', '1', false]])
     await pills[0].trigger('click')
+    // The tool bar is built only while the pointer is over the message.
+    expect(wrapper.find('.reaction-tool-bar').exists()).toBe(false)
+    await wrapper.find('.msg-frame').trigger('mouseenter')
     await wrapper.find('.reaction-tool-bar button[title="点赞"]').trigger('click')
     expect(toggle.mock.calls.map(([, key]) => key)).toEqual(['heart', 'thumbs_up'])
   })
 
-  it('offers no reactions in an AI room', () => {
+  it('keeps the tool bar while its picker is open, and drops it once both pointer and picker are gone', async () => {
+    setup()
+    // The picker reports opening and closing from its transitions.
+    const wrapper = draw(record(5, MessageType.TEXT, 'x'), undefined, { transition: false })
+    const frame = wrapper.find('.msg-frame')
+    await frame.trigger('mouseenter')
+    await wrapper.find('.reaction-tool-bar button[title="更多表情"]').trigger('click')
+    const picker = () => document.querySelector('.reaction-panel')?.closest('.el-popper')
+    await vi.waitFor(() => expect(picker()?.getAttribute('aria-hidden')).toBe('false'))
+    await frame.trigger('mouseleave')
+    expect(wrapper.find('.reaction-tool-bar').exists()).toBe(true)
+    document.body.click()
+    await vi.waitFor(() => expect(wrapper.find('.reaction-tool-bar').exists()).toBe(false))
+  })
+
+  it('offers no reactions in an AI room', async () => {
     const chat = setup()
     chat.contactMap[1].type = RoomType.AI_CHAT
-    expect(draw(record(5, MessageType.TEXT, 'x')).find('.reaction-tool-bar').exists()).toBe(false)
+    const wrapper = draw(record(5, MessageType.TEXT, 'x'))
+    await wrapper.find('.msg-frame').trigger('mouseenter')
+    expect(wrapper.find('.reaction-tool-bar').exists()).toBe(false)
+  })
+})
+
+describe('role badges beside the sender', () => {
+  const members = [
+    { userId: ME, nickName: 'Alice', avatar: '', role: ChatRoomRoleEnum.OWNER },
+    { userId: BOB, nickName: 'Bob', avatar: '', role: ChatRoomRoleEnum.ADMIN },
+    { userId: '300', nickName: 'Carol', avatar: '', role: ChatRoomRoleEnum.MEMBER },
+  ]
+
+  async function groupRoom(type = RoomType.GROUP) {
+    const chat = setup()
+    chat.contactMap[1].type = type
+    vi.mocked(api.getGroupMembers).mockResolvedValue({ code: 20000, message: '', data: members })
+    const group = useGroupStore()
+    await group.memberList(1).ensure()
+    return group
+  }
+
+  const badgeOf = (from: string) => draw(record(5, MessageType.TEXT, 'x', undefined, from)).find('.msg-role')
+
+  it.each([[ME, '群主'], [BOB, '管理员']])('a group shows the role of %s: %s', async (from, text) => {
+    await groupRoom()
+    expect(badgeOf(from).text()).toBe(text)
+  })
+
+  it.each([
+    ['a plain member', RoomType.GROUP, '300'],
+    ['a member the list does not know', RoomType.GROUP, '999'],
+    ['a private room', RoomType.SELF, BOB],
+  ])('none for %s', async (_, type, from) => {
+    await groupRoom(type)
+    expect(badgeOf(from).exists()).toBe(false)
+  })
+
+  it('follows a role change in the room\'s member list', async () => {
+    const group = await groupRoom()
+    const wrapper = draw(record(5, MessageType.TEXT, 'x', undefined, '300'))
+    group.setMemberRole(1, '300', ChatRoomRoleEnum.ADMIN)
+    await flushPromises()
+    expect(wrapper.find('.msg-role').text()).toBe('管理员')
+    group.setMemberRole(1, '300', ChatRoomRoleEnum.MEMBER)
+    await flushPromises()
+    expect(wrapper.find('.msg-role').exists()).toBe(false)
   })
 })
 
