@@ -120,6 +120,7 @@ describe('browser: the chat page\'s group panel between an owner and a member', 
     await onCarol.getByRole('menuitem', { name: '@ 他' }).waitFor()
     await onCarol.getByRole('menuitem', { name: '踢出群聊' }).waitFor()
     await alice.keyboard.press('Escape')
+    await onCarol.waitFor({ state: 'hidden' })
 
     await alice.emulateMedia({ colorScheme: 'dark' })
     await alice.reload()

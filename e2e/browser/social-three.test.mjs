@@ -61,13 +61,9 @@ async function memberMenu(page, name) {
   return menu
 }
 
-// Closes an open member menu: Escape, or a click beside it when the key went elsewhere.
 async function closeMenu(page) {
-  const open = page.locator('.el-dropdown-menu:visible')
   await page.keyboard.press('Escape')
-  if (await open.count())
-    await page.locator('.chat-room-info .el-tag').first().click()
-  await open.first().waitFor({ state: 'hidden' })
+  await page.locator('.el-dropdown-menu:visible').first().waitFor({ state: 'hidden' })
 }
 
 async function sendText(page, text) {
