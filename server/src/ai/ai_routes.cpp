@@ -12,7 +12,7 @@ namespace {
 Response roomRobots(AiServices& services, const Request& request) {
     const auto session = services.authenticator.require(request);
     const auto roomId = message_rules::pathId("roomId", request.pathParam("roomId"));
-    const auto list = services.database.withConnection([&](SQLite::Database& connection) {
+    const auto list = services.database.withConnection([&](Connection& connection) {
         const auto access = services.chats.access(connection, roomId, session.userId);
         if (!access)
             throw ApiError(ResultCode::DELETE_NOEXIST_ERR, "会话不存在");

@@ -126,52 +126,35 @@ LEFT JOIN group_rooms g ON g.room_id = r.id
 LEFT JOIN direct_rooms d ON d.room_id = r.id
 WHERE r.id = ?1)sql";
 
-std::optional<RoomAccess> readAccess(SQLite::Statement& query, std::int64_t roomId, std::int64_t userId) {
-    query.bind(1, roomId);
-    query.bind(2, userId);
-    if (!query.executeStep())
-        return std::nullopt;
-    RoomAccess access;
-    access.type = static_cast<RoomType>(query.getColumn(0).getInt());
-    if (!query.getColumn(1).isNull())
-        access.role = static_cast<ChatRoomRoleEnum>(query.getColumn(1).getInt());
-    access.muted = query.getColumn(2).getInt() != 0;
-    access.otherUser = query.getColumn(3).getInt64();
-    access.friends = query.getColumn(4).getInt() != 0;
-    access.hasContact = query.getColumn(5).getInt() != 0;
-    return access;
-}
-
 const std::string kMemberSelect = "SELECT user_id FROM room_members WHERE room_id = ? ORDER BY user_id";
-
-std::vector<std::int64_t> readMemberIds(SQLite::Statement& query, std::int64_t roomId) {
-    query.bind(1, roomId);
-    std::vector<std::int64_t> ids;
-    while (query.executeStep())
-        ids.push_back(query.getColumn(0).getInt64());
-    return ids;
-}
 
 } // namespace
 
 std::optional<RoomAccess> ChatStore::access(Connection& connection, std::int64_t roomId,
                                             std::int64_t userId) const {
-    return readAccess(*connection.prepare(kAccessSelect), roomId, userId);
-}
-
-std::optional<RoomAccess> ChatStore::access(SQLite::Database& connection, std::int64_t roomId,
-                                            std::int64_t userId) const {
-    SQLite::Statement query(connection, kAccessSelect);
-    return readAccess(query, roomId, userId);
+    auto query = connection.prepare(kAccessSelect);
+    query->bind(1, roomId);
+    query->bind(2, userId);
+    if (!query->executeStep())
+        return std::nullopt;
+    RoomAccess access;
+    access.type = static_cast<RoomType>(query->getColumn(0).getInt());
+    if (!query->getColumn(1).isNull())
+        access.role = static_cast<ChatRoomRoleEnum>(query->getColumn(1).getInt());
+    access.muted = query->getColumn(2).getInt() != 0;
+    access.otherUser = query->getColumn(3).getInt64();
+    access.friends = query->getColumn(4).getInt() != 0;
+    access.hasContact = query->getColumn(5).getInt() != 0;
+    return access;
 }
 
 std::vector<std::int64_t> ChatStore::memberIds(Connection& connection, std::int64_t roomId) const {
-    return readMemberIds(*connection.prepare(kMemberSelect), roomId);
-}
-
-std::vector<std::int64_t> ChatStore::memberIds(SQLite::Database& connection, std::int64_t roomId) const {
-    SQLite::Statement query(connection, kMemberSelect);
-    return readMemberIds(query, roomId);
+    auto query = connection.prepare(kMemberSelect);
+    query->bind(1, roomId);
+    std::vector<std::int64_t> ids;
+    while (query->executeStep())
+        ids.push_back(query->getColumn(0).getInt64());
+    return ids;
 }
 
 std::optional<std::int64_t> ChatStore::directRoom(SQLite::Database& connection, std::int64_t a,

@@ -28,13 +28,9 @@ struct RoomAccess {
 // times are milliseconds since the epoch.
 class ChatStore {
 public:
-    // On a Connection the statements stay prepared (sending checks them on every message); the plain
-    // database overloads prepare them afresh.
+    // Their statements stay prepared on the connection: sending checks them on every message.
     std::optional<RoomAccess> access(Connection& connection, std::int64_t roomId, std::int64_t userId) const;
-    std::optional<RoomAccess> access(SQLite::Database& connection, std::int64_t roomId,
-                                     std::int64_t userId) const;
     std::vector<std::int64_t> memberIds(Connection& connection, std::int64_t roomId) const;
-    std::vector<std::int64_t> memberIds(SQLite::Database& connection, std::int64_t roomId) const;
     // The private room of a pair of users, if any.
     std::optional<std::int64_t> directRoom(SQLite::Database& connection, std::int64_t a,
                                            std::int64_t b) const;

@@ -103,7 +103,7 @@ Response restoreFriend(ChatServices& services, const Request& request) {
 Response restoreGroup(ChatServices& services, const Request& request) {
     const auto session = services.authenticator.require(request);
     const auto roomId = message_rules::pathId("roomId", request.pathParam("roomId"));
-    const auto record = services.database.transaction([&](SQLite::Database& connection) {
+    const auto record = services.database.transaction([&](Connection& connection) {
         const auto access = services.chats.access(connection, roomId, session.userId);
         if (!access || access->type != RoomType::GROUP)
             throw ApiError(ResultCode::DELETE_NOEXIST_ERR, "群聊不存在");

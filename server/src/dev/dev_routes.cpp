@@ -76,7 +76,7 @@ Response insertMessage(ChatServices& chat, const Request& request) {
     }
     if (form.contains("clientId") && form["clientId"].is_string())
         message.clientId = form["clientId"].get<std::string>();
-    const auto published = publishMessage(chat, message, [&](SQLite::Database& connection, NewMessage& out) {
+    const auto published = publishMessage(chat, message, [&](Connection& connection, NewMessage& out) {
         const auto access = chat.chats.access(connection, out.roomId, out.fromUid);
         if (!access || !access->role)
             throw paramError("参数 fromUid：不是该房间的成员");

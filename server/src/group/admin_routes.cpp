@@ -18,7 +18,7 @@ namespace {
 void changeRole(GroupServices& services, ChatServices& chat, std::int64_t ownerId, std::int64_t roomId,
                 std::int64_t userId, ChatRoomRoleEnum from, ChatRoomRoleEnum to) {
     const std::scoped_lock order(chat.publishOrder);
-    const auto members = services.database.transaction([&](SQLite::Database& connection) {
+    const auto members = services.database.transaction([&](Connection& connection) {
         group_access::requireOwner(services.chats, connection, roomId, ownerId);
         const auto target = services.chats.access(connection, roomId, userId);
         if (!target || !target->role)

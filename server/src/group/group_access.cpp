@@ -4,7 +4,7 @@
 
 namespace lumivale::server::group_access {
 
-ChatRoomRoleEnum memberRole(const ChatStore& chats, SQLite::Database& connection, std::int64_t roomId,
+ChatRoomRoleEnum memberRole(const ChatStore& chats, Connection& connection, std::int64_t roomId,
                             std::int64_t userId) {
     const auto access = chats.access(connection, roomId, userId);
     if (!access || access->type != RoomType::GROUP)
@@ -14,8 +14,7 @@ ChatRoomRoleEnum memberRole(const ChatStore& chats, SQLite::Database& connection
     return *access->role;
 }
 
-void requireOwner(const ChatStore& chats, SQLite::Database& connection, std::int64_t roomId,
-                  std::int64_t userId) {
+void requireOwner(const ChatStore& chats, Connection& connection, std::int64_t roomId, std::int64_t userId) {
     if (memberRole(chats, connection, roomId, userId) != ChatRoomRoleEnum::OWNER)
         throw ApiError(ResultCode::PERMISSION_ERR, "仅群主可以这样做");
 }

@@ -36,7 +36,7 @@ Response page(GroupServices& services, const Request& request) {
 Response detail(GroupServices& services, ChatServices& chat, const Request& request) {
     const auto session = services.authenticator.require(request);
     const auto roomId = group_rules::roomParam(request);
-    auto [record, members] = services.database.withConnection([&](SQLite::Database& connection) {
+    auto [record, members] = services.database.withConnection([&](Connection& connection) {
         const auto role = group_access::memberRole(services.chats, connection, roomId, session.userId);
         auto found = *services.groups.detail(connection, roomId);
         found["role"] = static_cast<int>(role);
@@ -86,7 +86,7 @@ Response update(GroupServices& services, ChatServices& chat, const Request& requ
     const auto roomId = group_rules::roomParam(request);
     const auto change = group_rules::change(request.jsonBody());
     const std::scoped_lock order(chat.publishOrder);
-    const auto members = services.database.transaction([&](SQLite::Database& connection) {
+    const auto members = services.database.transaction([&](Connection& connection) {
         group_access::requireOwner(services.chats, connection, roomId, session.userId);
         if (change.field == GroupField::AVATAR)
             requireOwnObject(chat, connection, change.value.get<std::string>(), session.userId);
@@ -104,7 +104,7 @@ Response addFriendFlag(GroupServices& services, ChatServices& chat, const Reques
     if (flag != "0" && flag != "1")
         throw paramError("参数 flag：应为 0 或 1");
     const std::scoped_lock order(chat.publishOrder);
-    const auto members = services.database.transaction([&](SQLite::Database& connection) {
+    const auto members = services.database.transaction([&](Connection& connection) {
         group_access::requireOwner(services.chats, connection, roomId, session.userId);
         services.groups.update(connection, roomId, GroupField::ADDFRIEND_FLAG, flag == "1" ? 1 : 0);
         return services.chats.memberIds(connection, roomId);

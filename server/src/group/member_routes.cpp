@@ -40,7 +40,7 @@ Response page(GroupServices& services, ChatServices& chat, const Request& reques
     const auto roomId = roomQuery(request);
     const auto size = social_rules::cursorSize(request, kMemberPageSize);
     const auto after = social_rules::idCursor(request);
-    auto found = services.database.withConnection([&](SQLite::Database& connection) {
+    auto found = services.database.withConnection([&](Connection& connection) {
         group_access::memberRole(services.chats, connection, roomId, session.userId);
         return services.members.page(connection, roomId, size, after);
     });
@@ -51,7 +51,7 @@ Response page(GroupServices& services, ChatServices& chat, const Request& reques
 Response all(GroupServices& services, ChatServices& chat, const Request& request) {
     const auto session = services.authenticator.require(request);
     const auto roomId = group_rules::roomParam(request);
-    auto list = services.database.withConnection([&](SQLite::Database& connection) {
+    auto list = services.database.withConnection([&](Connection& connection) {
         group_access::memberRole(services.chats, connection, roomId, session.userId);
         return services.members.all(connection, roomId);
     });
@@ -68,7 +68,7 @@ Response invite(GroupServices& services, ChatServices& chat, const Request& requ
     const auto invited = social_rules::ids(body, "uidList");
     // Held from before the transaction until the pushes are queued: they leave in commit order.
     const std::scoped_lock order(chat.publishOrder);
-    const auto change = services.database.transaction([&](SQLite::Database& connection) {
+    const auto change = services.database.transaction([&](Connection& connection) {
         const auto role = group_access::memberRole(services.chats, connection, roomId, session.userId);
         const auto permission = (*services.groups.detail(connection, roomId))["detail"]["invitePermission"];
         if (!group_rules::mayInvite(static_cast<InvitePermission>(permission.get<int>()), role))
@@ -99,7 +99,7 @@ Response exit(GroupServices& services, ChatServices& chat, const Request& reques
     const auto roomId = group_rules::roomParam(request);
     bool dissolved = false;
     const std::scoped_lock order(chat.publishOrder);
-    const auto change = services.database.transaction([&](SQLite::Database& connection) {
+    const auto change = services.database.transaction([&](Connection& connection) {
         const auto role = group_access::memberRole(services.chats, connection, roomId, session.userId);
         requireNotHot(services, connection, roomId);
         Change made{.recipients = {}, .users = {session.userId}};
@@ -123,7 +123,7 @@ Response kick(GroupServices& services, ChatServices& chat, const Request& reques
     const auto roomId = group_rules::roomParam(request);
     const auto userId = message_rules::pathId("userId", request.pathParam("userId"));
     const std::scoped_lock order(chat.publishOrder);
-    const auto change = services.database.transaction([&](SQLite::Database& connection) {
+    const auto change = services.database.transaction([&](Connection& connection) {
         const auto role = group_access::memberRole(services.chats, connection, roomId, session.userId);
         const auto target = services.chats.access(connection, roomId, userId);
         if (!target || !target->role)

@@ -68,7 +68,7 @@ bool MemberStore::remove(SQLite::Database& connection, std::int64_t roomId, std:
     return remove.exec() > 0;
 }
 
-std::vector<std::int64_t> MemberStore::removeAll(SQLite::Database& connection, std::int64_t roomId) const {
+std::vector<std::int64_t> MemberStore::removeAll(Connection& connection, std::int64_t roomId) const {
     auto members = ChatStore().memberIds(connection, roomId);
     SQLite::Statement remove(connection, "DELETE FROM room_members WHERE room_id = ?");
     remove.bind(1, roomId);

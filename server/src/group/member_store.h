@@ -2,6 +2,7 @@
 
 #include "contact/social_rules.h"
 #include "model/chat_room_role.h"
+#include "storage/connection.h"
 
 #include <SQLiteCpp/Database.h>
 #include <nlohmann/json.hpp>
@@ -29,7 +30,7 @@ public:
              std::int64_t now) const;
     bool remove(SQLite::Database& connection, std::int64_t roomId, std::int64_t userId) const;
     // Empties the room; answers who was in it. Conversations stay, so history can still be read.
-    std::vector<std::int64_t> removeAll(SQLite::Database& connection, std::int64_t roomId) const;
+    std::vector<std::int64_t> removeAll(Connection& connection, std::int64_t roomId) const;
     // Answers false unless the user held role `from`.
     bool changeRole(SQLite::Database& connection, std::int64_t roomId, std::int64_t userId,
                     ChatRoomRoleEnum from, ChatRoomRoleEnum to) const;
