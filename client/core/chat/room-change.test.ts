@@ -4,14 +4,11 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import * as api from '@/core/api/chat'
 import { MemberChangeType } from '@/core/constants/push'
 import { ChatRoomRoleEnum, RoomType } from '@/core/constants/room'
-import { useUserStore } from '@/core/user/store'
 import { isRoomChange } from './contact-ops'
-import { useChatStore } from './store'
+import { deferred, ok, signedInChatStore } from './test-fixture'
 
 vi.mock('@/core/api/chat')
 vi.mock('@/core/http/toast', () => ({ showErrorToast: vi.fn(), replaceErrorToasts: vi.fn(), closeAllToasts: vi.fn(), closeErrorToasts: vi.fn() }))
-
-const ok = <T>(data: T) => ({ code: 20000, message: '', data })
 
 function group(roomId: number, fields: Partial<ChatContactServer> = {}): ChatContactServer {
   return {
@@ -30,19 +27,7 @@ function group(roomId: number, fields: Partial<ChatContactServer> = {}): ChatCon
   }
 }
 
-/** A reply that arrives when the test says so. */
-function deferred<T>() {
-  let resolve!: (value: T) => void
-  const promise = new Promise<T>(done => resolve = done)
-  return { promise, resolve }
-}
-
-function setup() {
-  const user = useUserStore()
-  user.token = 'tok'
-  user.userInfo = { ...user.userInfo, id: '100' }
-  return useChatStore()
-}
+const setup = () => signedInChatStore('100')
 
 beforeEach(() => {
   localStorage.clear()

@@ -5,18 +5,10 @@ import type { OssFile } from '@/core/oss/types'
 import { beforeEach, describe, expect, it, vi } from 'vitest'
 import { MessageType, MsgSendStatus } from '@/core/constants/message'
 import { createSendQueue } from './send-queue'
+import { deferred as deferredOf } from './test-fixture'
 
 type Reply = Awaited<ReturnType<SendMsg>>
-
-function deferred() {
-  let resolve!: (value: Reply) => void
-  let reject!: (error: Error) => void
-  const promise = new Promise<Reply>((done, fail) => {
-    resolve = done
-    reject = fail
-  })
-  return { promise, resolve, reject }
-}
+const deferred = () => deferredOf<Reply>()
 
 const flush = () => new Promise(resolve => setTimeout(resolve, 0))
 

@@ -7,14 +7,12 @@ import { BusEvent } from '@/core/constants/bus-event'
 import { MemberChangeType } from '@/core/constants/push'
 import { RoomType } from '@/core/constants/room'
 import { runSignOutResets } from '@/core/user/sign-out-resets'
-import { useUserStore } from '@/core/user/store'
-import { useChatStore } from './store'
+import { deferred, ok, signedInChatStore } from './test-fixture'
 
 vi.mock('@/core/api/chat')
 vi.mock('@/core/http/toast', () => ({ showErrorToast: vi.fn(), replaceErrorToasts: vi.fn(), closeAllToasts: vi.fn(), closeErrorToasts: vi.fn() }))
 
 const ME = '100'
-const ok = <T>(data: T) => ({ code: 20000, message: '', data })
 const fail = (code: number) => ({ code, message: 'no', data: null })
 
 function contact(roomId: number, fields: Partial<ChatContactServer> = {}): ChatContactServer {
@@ -25,18 +23,8 @@ function msg(id: number | string, roomId: number, fromUid = '200', extra: Partia
   return { fromUser: { userId: fromUid, nickName: `u${fromUid}`, avatar: '' }, message: { id, roomId, sendTime: Date.now(), type: 1, content: `m${id}`, body: {} }, ...extra }
 }
 
-/** A reply that arrives when the test says so. */
-function deferred<T>() {
-  let resolve!: (value: T) => void
-  const promise = new Promise<T>(done => resolve = done)
-  return { promise, resolve }
-}
-
 function setup() {
-  const user = useUserStore()
-  user.token = 'tok'
-  user.userInfo = { ...user.userInfo, id: ME }
-  const chat = useChatStore()
+  const chat = signedInChatStore(ME)
   chat.isVisible = true
   return chat
 }
