@@ -40,10 +40,23 @@ function installProbe(selector, placeholderId) {
         return
       }
       probe.ready = now()
-      mount.disconnect()
       resolve()
     }
     requestAnimationFrame(check)
+  })
+}
+
+/** Runs in the page once ready: resolves once the application root has its first element, or at once without one. */
+function applicationMounted(timeoutMs) {
+  const deadline = Date.now() + timeoutMs
+  return new Promise((resolve) => {
+    const check = () => {
+      if (window.__benchProbe.mounted || !document.getElementById('app') || Date.now() > deadline)
+        resolve()
+      else
+        setTimeout(check, 10)
+    }
+    check()
   })
 }
 
@@ -96,6 +109,8 @@ export async function watchPage(debugPort, { isTarget, isDocument, selector, isA
             page.evaluate(`${source}; window.__benchProbe.done`),
             sleep(deadline - Date.now()).then(() => Promise.reject(new Error('timed out'))),
           ])
+          // The sign-in form may be the boot document's: its application comes after it.
+          await page.evaluate(`(${applicationMounted})(${timeoutMs})`)
           return { page, target: target.id, timings: await page.evaluate(`(${readTimings})()`) }
         }
       }

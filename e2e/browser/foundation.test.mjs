@@ -25,9 +25,8 @@ describe('browser: the client as a web site against the reference service', () =
     const page = await browser.context.newPage()
     const constants = page.waitForResponse(`${apiBase}res/system/constant`)
     await page.goto(`${site.origin}/login`)
-    // The boot placeholder also shows the name: the application has rendered once it is gone.
-    await page.locator('#app-boot').waitFor({ state: 'detached' })
-    await page.locator('header').getByText('岚讯', { exact: true }).waitFor()
+    // The boot document's placeholder and sign-in form also show the name; the application draws in #app.
+    await page.locator('#app header').getByText('岚讯', { exact: true }).waitFor()
     // The boot document carries the product title; the sign-in page then sets its own.
     const bootDocument = await (await fetch(`${site.origin}/login`)).text()
     assert.ok(bootDocument.includes('<title>Lumivale | 岚讯 - 轻量、高效的即时通讯平台</title>'))

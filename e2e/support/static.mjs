@@ -16,12 +16,13 @@ const types = {
 }
 
 // The built client served as a plain web site: paths without a file get the single page.
-// `delays` holds answers back, by path, in milliseconds.
-export async function startStaticSite(root = clientDist, { delays = {} } = {}) {
+// `delays` holds answers back, by path, in milliseconds; `hold(path)` may return a promise to wait for.
+export async function startStaticSite(root = clientDist, { delays = {}, hold } = {}) {
   const server = http.createServer(async (request, response) => {
     const urlPath = decodeURIComponent(new URL(request.url, 'http://x').pathname)
     if (delays[urlPath])
       await new Promise(resolve => setTimeout(resolve, delays[urlPath]))
+    await hold?.(urlPath)
     const file = path.join(root, path.normalize(urlPath))
     const candidates = file.startsWith(root) ? [file] : []
     if (!path.extname(urlPath))

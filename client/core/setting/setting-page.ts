@@ -1,6 +1,6 @@
 import type { FontOption } from '../theme/fonts'
 import type { ThemeConfig } from '../theme/themes'
-import { NotificationType } from '../constants/notification'
+import { NotificationType } from '../constants/notification.ts'
 
 export interface LabeledOption<T> { label: string, value: T }
 

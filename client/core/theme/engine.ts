@@ -11,7 +11,8 @@ import { oppositeMode, useColorModeFacility } from './color-mode'
 import { pauseTransitionsOnResize, syncDocumentClasses } from './document-classes'
 import { initFonts } from './fonts'
 import { bridgeFrameColorMode } from './frame-messages'
-import { themePalette, writePalette } from './palette'
+import { modePalettes, themePalette, writePalette } from './palette'
+import { rememberPalettes } from './remembered-look'
 import { defaultTheme } from './themes'
 
 const APPLY_DEBOUNCE_MS = 100
@@ -27,6 +28,7 @@ function createThemeEngine({ settingPage, isThemeChangeLoad }: ThemeSettings) {
   /** Writes the palette for the current mode and keeps the theme as the chosen one. */
   function applyTheme(theme: ThemeConfig): void {
     writePalette(themePalette(theme, isDark.value))
+    rememberPalettes(modePalettes(theme))
     if (toRaw(settingPage.value.customThemeConfig) !== toRaw(theme))
       settingPage.value.customThemeConfig = theme
   }

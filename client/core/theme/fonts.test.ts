@@ -4,7 +4,8 @@ import { ElLoading } from 'element-plus'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { effectScope, nextTick, ref } from 'vue'
 import { BaseUrlFont } from '../constants/endpoints'
-import { cssFontFamily, initFonts } from './fonts'
+import { cssFontFamily } from './font-family'
+import { initFonts } from './fonts'
 
 const root = document.documentElement
 let scope: EffectScope

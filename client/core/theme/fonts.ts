@@ -4,6 +4,8 @@ import { ElLoading } from 'element-plus'
 import { watch } from 'vue'
 import { BaseUrlFont } from '../constants/endpoints'
 import { defaultLoadingIcon } from '../constants/ui'
+import { cssFontFamily } from './font-family'
+import { rememberRootVariable } from './remembered-look'
 import 'element-plus/es/components/loading/style/css'
 
 /** An entry of the font list; `url` and `baseFontWeight` only for the built-in downloadable fonts. */
@@ -30,20 +32,10 @@ export function builtInFonts(): FontOption[] {
 }
 
 const FONT_MASK_DELAY_MS = 300
-const PLAIN_FAMILY_NAMES = /^-?[a-z_][\w-]*(?:\s+-?[a-z_][\w-]*)*$/i
-
-/**
- * The family as CSS accepts it: lists and plain names as they are, a single name such as
- * "0xProtoNerdFont" (which CSS cannot read unquoted) in quotes.
- */
-export function cssFontFamily(family: string): string {
-  if (family.includes(',') || PLAIN_FAMILY_NAMES.test(family) || /^["'].*["']$/.test(family))
-    return family
-  return `"${family.replace(/["\\]/g, '\\$&')}"`
-}
-
+// Remembered for the boot document, which sets them before any script of the application runs.
 function setRootVariable(name: string, value: string): void {
-  return document.documentElement.style.setProperty(name, value)
+  document.documentElement.style.setProperty(name, value)
+  rememberRootVariable(name, value)
 }
 
 /** Loads a built-in font's file when it has one, then makes the family the document's font. */

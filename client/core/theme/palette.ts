@@ -1,6 +1,6 @@
-import type { ThemeConfig } from './themes'
-import { adjustLightness, mixColor, rgbTriple } from './color'
-import { COLOR_KINDS } from './themes'
+import type { ThemeConfig } from './themes.ts'
+import { adjustLightness, mixColor, rgbTriple } from './color.ts'
+import { COLOR_KINDS } from './themes.ts'
 
 /** Variant suffix and how far it moves towards white (light mode) or black (dark mode). */
 const VARIANTS = [
@@ -33,4 +33,15 @@ export function themePalette(theme: ThemeConfig, dark: boolean): Record<string, 
 export function writePalette(palette: Record<string, string>, root: HTMLElement = document.documentElement): void {
   for (const [name, value] of Object.entries(palette))
     root.style.setProperty(name, value)
+}
+
+/** The widget kit's colour variables of a theme in each mode, by variable name. */
+export interface ModePalettes {
+  light: Record<string, string>
+  dark: Record<string, string>
+}
+
+/** A theme's palettes in both modes. */
+export function modePalettes(theme: ThemeConfig): ModePalettes {
+  return { light: themePalette(theme, false), dark: themePalette(theme, true) }
 }

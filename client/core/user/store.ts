@@ -3,6 +3,7 @@ import { defineStore } from 'pinia'
 import { computed, nextTick, ref } from 'vue'
 import { getUserInfo, toUserExit } from '../api/user'
 import { ResultCode } from '../constants/result-code'
+import { SIGNED_IN_STORAGE_KEY } from '../constants/storage-keys'
 import { appRouter } from '../router/current'
 import { storeKey, usePersisted } from '../storage/persisted'
 import { confirmed } from '../ui/confirm'
@@ -13,7 +14,7 @@ export type LoginPageType = '' | 'login' | 'register'
 
 export const useUserStore = defineStore('user', () => {
   const token = usePersisted(storeKey('user', 'token'), '')
-  const isLogin = usePersisted(storeKey('user', 'isLogin'), false)
+  const isLogin = usePersisted(SIGNED_IN_STORAGE_KEY, false)
   const userInfo = usePersisted<UserInfo>(storeKey('user', 'userInfo'), emptyUserInfo())
 
   const showLoginPageType = ref<LoginPageType>('')
