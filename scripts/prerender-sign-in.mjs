@@ -46,6 +46,8 @@ const server = await createServer({
   logLevel: 'error',
   appType: 'custom',
   server: { middlewareMode: true, hmr: false, ws: false },
+  // Nothing is served to a browser: no dependency pre-bundling.
+  optimizeDeps: { noDiscovery: true, include: [] },
   resolve: { alias: [{ find: /^element-plus\/es\/components\/[^/]+\/style\/css$/, replacement: kitStyle }] },
   plugins: [noKitStyles],
 })

@@ -3,7 +3,7 @@ import fs from 'node:fs/promises'
 import os from 'node:os'
 import path from 'node:path'
 import { after, before, describe, it } from 'node:test'
-import { confirmBox, PIXEL_PNG, toast } from '../support/chat-page.mjs'
+import { confirmBox, contextMenuOf, PIXEL_PNG, toast } from '../support/chat-page.mjs'
 import { contactRow, signInDevice, startSharedService } from '../support/users.mjs'
 
 const shots = path.join(os.tmpdir(), 'lumivale-panel-shots')
@@ -21,12 +21,7 @@ function memberEntry(page, name) {
   return panel(page).locator('.chat-group-member').filter({ hasText: new RegExp(`^\\s*${name}\\b`) })
 }
 
-async function memberMenu(page, name) {
-  await memberEntry(page, name).click({ button: 'right' })
-  const menu = page.locator('.el-dropdown-menu:visible')
-  await menu.waitFor()
-  return menu
-}
+const memberMenu = (page, name) => contextMenuOf(page, memberEntry(page, name))
 
 describe('browser: the chat page\'s group panel between an owner and a member', () => {
   let world

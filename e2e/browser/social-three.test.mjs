@@ -3,7 +3,7 @@ import fs from 'node:fs/promises'
 import os from 'node:os'
 import path from 'node:path'
 import { after, before, describe, it } from 'node:test'
-import { composer, confirmBox, PIXEL_PNG, toast } from '../support/chat-page.mjs'
+import { composer, confirmBox, contextMenuOf, PIXEL_PNG, toast } from '../support/chat-page.mjs'
 import { apiBase } from '../support/service.mjs'
 import { contactRow, demoPassword, signInDevice, startSharedService } from '../support/users.mjs'
 
@@ -54,12 +54,7 @@ async function openGroupPanel(page, name) {
   await groupPanel(page).waitFor()
 }
 
-async function memberMenu(page, name) {
-  await memberEntry(page, name).click({ button: 'right' })
-  const menu = page.locator('.el-dropdown-menu:visible')
-  await menu.waitFor()
-  return menu
-}
+const memberMenu = (page, name) => contextMenuOf(page, memberEntry(page, name))
 
 async function closeMenu(page) {
   await page.keyboard.press('Escape')

@@ -3,7 +3,7 @@ import fs from 'node:fs/promises'
 import os from 'node:os'
 import path from 'node:path'
 import { after, before, describe, it } from 'node:test'
-import { confirmBox, PIXEL_PNG, toast } from '../support/chat-page.mjs'
+import { confirmBox, contextMenuOf, PIXEL_PNG, toast } from '../support/chat-page.mjs'
 import { contactRow, signInDevice, startSharedService } from '../support/users.mjs'
 
 const shots = path.join(os.tmpdir(), 'lumivale-social-shots')
@@ -21,12 +21,7 @@ async function openSection(page, name) {
     await header.click()
 }
 
-async function memberMenu(page, name) {
-  await page.locator('.group-line .group-member-avatar').filter({ hasText: name }).click({ button: 'right' })
-  const menu = page.locator('.el-dropdown-menu:visible')
-  await menu.waitFor()
-  return menu
-}
+const memberMenu = (page, name) => contextMenuOf(page, page.locator('.group-line .group-member-avatar').filter({ hasText: name }))
 
 describe('browser: friends, groups and profiles between two users', () => {
   let world
