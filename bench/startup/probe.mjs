@@ -46,12 +46,16 @@ function installProbe(selector, placeholderId) {
   })
 }
 
-/** Runs in the page once ready: resolves once the application root has its first element, or at once without one. */
-function applicationMounted(timeoutMs) {
+/**
+ * Runs in the page once ready: resolves once the application root has its first element and the
+ * boot document's sign-in form has been taken over, or at once without an application root.
+ */
+function applicationMounted(bootFormId, timeoutMs) {
   const deadline = Date.now() + timeoutMs
   return new Promise((resolve) => {
     const check = () => {
-      if (window.__benchProbe.mounted || !document.getElementById('app') || Date.now() > deadline)
+      const mounted = window.__benchProbe.mounted && !document.getElementById(bootFormId)
+      if (mounted || !document.getElementById('app') || Date.now() > deadline)
         resolve()
       else
         setTimeout(check, 10)
@@ -86,8 +90,9 @@ function readTimings() {
 }
 
 export const formSelector = 'form input'
-// The client's boot placeholder (BOOT_PLACEHOLDER_ID); absent from the bare page.
+// The client's boot placeholder and sign-in form (BOOT_PLACEHOLDER_ID, BOOT_FORM_ID); absent from the bare page.
 const placeholderId = 'app-boot'
+const bootFormId = 'app-boot-form'
 
 /**
  * Attaches to the first page target that `isTarget` accepts (before its document commits, when the
@@ -110,7 +115,7 @@ export async function watchPage(debugPort, { isTarget, isDocument, selector, isA
             sleep(deadline - Date.now()).then(() => Promise.reject(new Error('timed out'))),
           ])
           // The sign-in form may be the boot document's: its application comes after it.
-          await page.evaluate(`(${applicationMounted})(${timeoutMs})`)
+          await page.evaluate(`(${applicationMounted})(${JSON.stringify(bootFormId)}, ${timeoutMs})`)
           return { page, target: target.id, timings: await page.evaluate(`(${readTimings})()`) }
         }
       }
